@@ -31,3 +31,12 @@ function(r13_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;R13_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};R13_TEST_BINARY_DIR=${PROJECT_BINARY_DIR}"
     TIMEOUT 300)
 endfunction()
+
+# r13_add_bench(name SOURCES... LIBS...): builds bench_<name> into <build>/bench, where bench/run finds it.
+function(r13_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(bench_${name} ${ARG_SOURCES})
+  target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench)
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS})
+  set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()
