@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QStringList>
+
+// The deboning map's statements. Written once, in forms that both the suite's Oracle and the
+// embedded suite database accept: ANSI joins where an outer join is needed, NULLS LAST where
+// the order must not depend on how a database sorts nulls.
+namespace r13::report {
+
+// Lines of the production-line list (lines of the user's companies, current company first).
+QStringList linhaProducaoSql();
+
+// Families of a traceability kind plus the all-families row; also fed to the family lookup.
+QStringList familiaSql();
+
+// Market qualifications plus the all-qualifications row, for the qualification lookup.
+QString habilitacaoLookupSql();
+
+// Production orders weighed at deboning between two calendar dates (inclusive), for the
+// multiple-selection lookup. The dates are formatted here, never taken from typed text.
+QString ordemProducaoLookupSql(const QDate &from, const QDate &to);
+
+// One row per deboned quarter or piece; parameters ID_LINHA_PRODUCAO, REFERENCIA_RASTREABILIDADE,
+// ID_DESTINO_ABATE, IMPRIME_CARCACA_SEQUESTRO, FILTRAR_DATA_DESOSSA, DATA_INICIAL, DATA_FINAL,
+// FILTRAR_DATA_ABATE, DATA_ABATE, DATA_ABATE_FINAL, FILTRAROP.
+QStringList relatorioSql();
+
+// Pieces and weight per qualification and kind of quarter; the same eleven parameters.
+QStringList legendaSql();
+
+// Whether the footer prints the emission date; parameter CODIGO_EMPRESA.
+QStringList emissaoSql();
+
+} // namespace r13::report
