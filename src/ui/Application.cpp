@@ -1,0 +1,95 @@
+#include "ui/Application.h"
+
+#include "ui/EventGuard.h"
+
+#include <QApplication>
+
+namespace r13::ui {
+
+namespace {
+
+Application *liveInstance = nullptr;
+
+// QApplication keeps references to argc and argv for its whole life.
+int applicationArgc = 1;
+char applicationName[] = "r13";
+char *applicationArgv[] = {applicationName, nullptr};
+
+// When the library brings its own QApplication, a handler that forgot the guard still cannot
+// throw through Qt's event delivery.
+class GuardedApplication : public QApplication {
+public:
+    GuardedApplication() : QApplication(applicationArgc, applicationArgv) {}
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        bool handled = false;
+        runGuarded([&] { handled = QApplication::notify(receiver, event); });
+        return handled;
+    }
+};
+
+} // namespace
+
+Application::Application()
+{
+    Q_ASSERT_X(!liveInstance, "r13::ui::Application", "only one application object at a time");
+    if (!QCoreApplication::instance())
+        m_ownApplication = std::make_unique<GuardedApplication>();
+    liveInstance = this;
+}
+
+Application::~Application()
+{
+    destroyWindows();
+    delete m_ownerWindow.data();
+    if (liveInstance == this)
+        liveInstance = nullptr;
+    m_ownApplication.reset();
+}
+
+Application *Application::instance()
+{
+    return liveInstance;
+}
+
+QWidget *Application::ownerWindow()
+{
+    if (!m_ownerWindow) {
+        // Never shown; a parent for dialogs and message boxes so they do not float free.
+        m_ownerWindow = new QWidget(nullptr, Qt::Window);
+        m_ownerWindow->setObjectName(QStringLiteral("r13OwnerWindow"));
+        m_ownerWindow->setAttribute(Qt::WA_DontShowOnScreen);
+    }
+    return m_ownerWindow.data();
+}
+
+void Application::track(QWidget *window)
+{
+    if (!window)
+        return;
+    for (const QPointer<QWidget> &known : m_windows)
+        if (known == window)
+            return;
+    m_windows.emplace_back(window);
+}
+
+std::vector<QWidget *> Application::windows() const
+{
+    std::vector<QWidget *> alive;
+    for (const QPointer<QWidget> &window : m_windows)
+        if (window)
+            alive.push_back(window.data());
+    return alive;
+}
+
+void Application::destroyWindows()
+{
+    // Swap first: deleting a window may delete others that are tracked too.
+    std::vector<QPointer<QWidget>> windows;
+    windows.swap(m_windows);
+    for (QPointer<QWidget> &window : windows)
+        delete window.data();
+}
+
+} // namespace r13::ui

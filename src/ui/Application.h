@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QApplication;
+
+namespace r13::ui {
+
+// The library's application object: owner of every window the library creates.
+// Uses the host's QApplication when there is one and otherwise creates its own, whose event
+// delivery then runs inside the event guard. Destroying it destroys every window it still
+// tracks, its owner window and, if it made one, its QApplication. One instance at a time.
+class Application {
+public:
+    Application();
+    ~Application();
+    Application(const Application &) = delete;
+    Application &operator=(const Application &) = delete;
+
+    // The live instance, or nullptr.
+    static Application *instance();
+
+    // True when this object created the QApplication (the host had none).
+    bool ownsQApplication() const { return m_ownApplication != nullptr; }
+
+    // The invisible top-level window that owns the library's windows and message boxes;
+    // created on the first request, never shown.
+    QWidget *ownerWindow();
+    bool hasOwnerWindow() const { return !m_ownerWindow.isNull(); }
+
+    // Registers a window of the library; it is destroyed with this object at the latest.
+    // Windows deleted earlier are simply forgotten.
+    void track(QWidget *window);
+
+    // The tracked windows that still exist, in the order they were registered.
+    std::vector<QWidget *> windows() const;
+
+    // Destroys every tracked window that still exists (unload).
+    void destroyWindows();
+
+private:
+    std::unique_ptr<QApplication> m_ownApplication;
+    QPointer<QWidget> m_ownerWindow;
+    std::vector<QPointer<QWidget>> m_windows;
+};
+
+} // namespace r13::ui

@@ -1,0 +1,46 @@
+#include "ui/EventGuard.h"
+
+#include "ui/Abort.h"
+#include "ui/Messages.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <new>
+
+namespace r13::ui {
+
+namespace {
+
+QString messageOf(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAbort &) {
+        return {};
+    } catch (const std::bad_alloc &) {
+        return QStringLiteral("Memória insuficiente para concluir a operação.");
+    } catch (const std::exception &e) {
+        const QString text = QString::fromUtf8(e.what());
+        return text.isEmpty() ? QStringLiteral("Erro inesperado.") : text;
+    } catch (...) {
+        return QStringLiteral("Erro inesperado.");
+    }
+}
+
+} // namespace
+
+void reportException(std::exception_ptr error) noexcept
+{
+    if (!error)
+        return;
+    try {
+        const QString text = messageOf(error);
+        if (!text.isEmpty())
+            showMessage(MessageKind::Error, text);
+    } catch (...) {
+        // The message box itself failed; there is nobody left to tell but the log.
+        qWarning("r13: an error could not be shown");
+    }
+}
+
+} // namespace r13::ui
