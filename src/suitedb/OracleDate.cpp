@@ -1,0 +1,163 @@
+#include "suitedb/OracleDate.h"
+
+#include "suitedb/EmbeddedSession.h"
+
+#include <cmath>
+
+namespace r13::suitedb {
+
+namespace {
+
+const QDate &epoch()
+{
+    static const QDate date(1899, 12, 30);
+    return date;
+}
+
+// Format elements, longest first so that HH24 wins over HH and YYYY over YY.
+const char *const kElements[] = {"YYYY", "HH24", "DD", "MM", "YY", "HH", "MI", "SS"};
+
+// Splits a format into elements and literal separators; empty result when an element is unknown.
+std::optional<QStringList> formatElements(const QString &format)
+{
+    QStringList parts;
+    const QString upper = format.toUpper();
+    qsizetype i = 0;
+    while (i < upper.size()) {
+        bool matched = false;
+        for (const char *element : kElements) {
+            if (upper.mid(i).startsWith(QLatin1String(element))) {
+                parts << QLatin1String(element);
+                i += qsizetype(qstrlen(element));
+                matched = true;
+                break;
+            }
+        }
+        if (matched)
+            continue;
+        const QChar c = upper.at(i);
+        if (!QStringLiteral("/:-., ").contains(c))
+            return std::nullopt;
+        parts << QString(c);
+        ++i;
+    }
+    return parts;
+}
+
+[[noreturn]] void notADate(const char *message)
+{
+    throw SuiteDbError(message);
+}
+
+} // namespace
+
+double dayNumber(const QDate &date)
+{
+    return double(epoch().daysTo(date));
+}
+
+double dayNumber(const QDateTime &dateTime)
+{
+    const QTime time = dateTime.time();
+    const int seconds = time.hour() * 3600 + time.minute() * 60 + time.second();
+    return dayNumber(dateTime.date()) + seconds / 86400.0;
+}
+
+QDateTime dateTimeOfDayNumber(double days)
+{
+    double whole = std::floor(days);
+    qint64 seconds = std::llround((days - whole) * 86400.0);
+    if (seconds >= 86400) {
+        whole += 1;
+        seconds -= 86400;
+    }
+    return QDateTime(epoch().addDays(qint64(whole)), QTime(0, 0).addSecs(int(seconds)));
+}
+
+std::optional<QString> formatOracleDate(double days, const QString &format)
+{
+    const auto elements = formatElements(format);
+    if (!elements)
+        return std::nullopt;
+    const QDateTime value = dateTimeOfDayNumber(days);
+    const QDate date = value.date();
+    const QTime time = value.time();
+    auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    QString text;
+    for (const QString &element : *elements) {
+        if (element == QLatin1String("YYYY"))
+            text += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+        else if (element == QLatin1String("YY"))
+            text += two(date.year() % 100);
+        else if (element == QLatin1String("MM"))
+            text += two(date.month());
+        else if (element == QLatin1String("DD"))
+            text += two(date.day());
+        else if (element == QLatin1String("HH24"))
+            text += two(time.hour());
+        else if (element == QLatin1String("HH"))
+            text += two(time.hour() % 12 == 0 ? 12 : time.hour() % 12);
+        else if (element == QLatin1String("MI"))
+            text += two(time.minute());
+        else if (element == QLatin1String("SS"))
+            text += two(time.second());
+        else
+            text += element;
+    }
+    return text;
+}
+
+double parseOracleDate(const QString &text, const QString &format)
+{
+    const auto elements = formatElements(format);
+    if (!elements)
+        notADate("ORA-01821: formato de data não reconhecido");
+    int year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    const QString input = text.trimmed();
+    qsizetype i = 0;
+    for (const QString &element : *elements) {
+        if (element.size() == 1) {
+            // Oracle is lenient about which separator the text uses.
+            if (i < input.size() && !input.at(i).isDigit())
+                ++i;
+            continue;
+        }
+        const int width = element == QLatin1String("YYYY") ? 4 : 2;
+        qsizetype end = i;
+        while (end < input.size() && end - i < width && input.at(end).isDigit())
+            ++end;
+        if (end == i) {
+            if (i >= input.size())
+                break; // Oracle lets the text end early: missing parts take their defaults
+            notADate("ORA-01858: foi encontrado um caractere não numérico onde se esperava um numérico");
+        }
+        const int value = input.mid(i, end - i).toInt();
+        i = end;
+        if (element == QLatin1String("YYYY"))
+            year = value;
+        else if (element == QLatin1String("YY"))
+            year = 2000 + value;
+        else if (element == QLatin1String("MM"))
+            month = value;
+        else if (element == QLatin1String("DD"))
+            day = value;
+        else if (element == QLatin1String("HH24") || element == QLatin1String("HH"))
+            hour = value;
+        else if (element == QLatin1String("MI"))
+            minute = value;
+        else if (element == QLatin1String("SS"))
+            second = value;
+    }
+    if (i < input.size())
+        notADate(
+            "ORA-01830: a imagem do formato de data termina antes de converter toda a string de entrada");
+    if (month < 1 || month > 12)
+        notADate("ORA-01843: mês inválido");
+    if (year < 1 || day < 1 || day > QDate(year, month, 1).daysInMonth())
+        notADate("ORA-01847: o dia do mês deve estar entre 1 e o último dia do mês");
+    if (hour > 23 || minute > 59 || second > 59)
+        notADate("ORA-01850: a hora deve estar entre 0 e 23 (minutos e segundos entre 0 e 59)");
+    return dayNumber(QDateTime(QDate(year, month, day), QTime(hour, minute, second)));
+}
+
+} // namespace r13::suitedb

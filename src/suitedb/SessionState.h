@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_context;
+
+namespace r13::suitedb {
+
+// What one connection's routines share. Owned jointly by the EmbeddedSession and by every SQL
+// function registered for the connection, so it lives as long as either needs it.
+struct SessionState {
+    QString user;             // upper-cased, as Oracle's USER gives it
+    double company = 0;       // KEPLO.PKG_KEPLO.GET_EMPRESA
+    bool roleEnabled = false; // SET ROLE KEPLO_USER IDENTIFIED BY ... succeeded
+    bool nlsSet = false;      // KEPLO.SET_NLS_PARAMETERS ran: decimal comma in number-to-text
+    int internalDepth = 0;    // > 0 while a routine runs its own statements
+};
+
+// Marks the routines' own statements, which the connection's authorizer lets through.
+class InternalAccess {
+public:
+    explicit InternalAccess(SessionState &state) : m_state(state) { ++m_state.internalDepth; }
+    ~InternalAccess() { --m_state.internalDepth; }
+    InternalAccess(const InternalAccess &) = delete;
+    InternalAccess &operator=(const InternalAccess &) = delete;
+
+private:
+    SessionState &m_state;
+};
+
+// The state a registered function was created with.
+SessionState &sessionStateOf(sqlite3_context *context);
+
+// Registration of the functions, one group per file. Each function holds a reference to `state`.
+void registerOracleFunctions(sqlite3 *db, const std::shared_ptr<SessionState> &state);
+void registerSuiteRoutines(sqlite3 *db, const std::shared_ptr<SessionState> &state);
+
+} // namespace r13::suitedb

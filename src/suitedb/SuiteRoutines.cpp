@@ -1,0 +1,215 @@
+// The suite's stored routines (see ROUTINES.md), as SQL functions of one connection.
+#include "suitedb/FunctionRegistry.h"
+#include "suitedb/OracleDate.h"
+#include "suitedb/PasswordHash.h"
+#include "suitedb/SqliteHandle.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <cmath>
+
+namespace r13::suitedb {
+
+namespace {
+
+QString roleMessage(const QString &role)
+{
+    return QStringLiteral("ORA-01979: senha ausente ou inválida para a atribuição '%1'").arg(role);
+}
+
+// R13_SET_ROLE(role, password): the rewritten SET ROLE ... IDENTIFIED BY.
+void setRole(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    SessionState &state = sessionStateOf(context);
+    const QString role = textOf(argv[0], state);
+    try {
+        InternalAccess access(state);
+        Statement lookup(sqlite3_context_db_handle(context),
+                         "SELECT SALT, PASSWORD_HASH, ITERATIONS FROM SUITEDB_ROLE WHERE ROLE_NAME = ?1");
+        lookup.bind(1, role);
+        if (!lookup.step())
+            return resultError(context, QStringLiteral("ORA-01919: a atribuição '%1' não existe").arg(role));
+        PasswordHash stored{lookup.columnText(0).toLatin1(), lookup.columnText(1).toLatin1(),
+                            int(lookup.columnInt(2))};
+        if (isNull(argv[1]) || !stored.matches(textOf(argv[1], state)))
+            return resultError(context, roleMessage(role));
+    } catch (const std::exception &error) {
+        return resultError(context, QString::fromUtf8(error.what()));
+    }
+    state.roleEnabled = true;
+    sqlite3_result_null(context);
+}
+
+void setNlsParameters(sqlite3_context *context, int, sqlite3_value **)
+{
+    sessionStateOf(context).nlsSet = true;
+    sqlite3_result_null(context);
+}
+
+void setEmpresa(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const auto company = numberOf(argv[0]);
+    if (!isNull(argv[0]) && !company)
+        return resultError(context, QStringLiteral("ORA-06502: PL/SQL: erro numérico ou de valor"));
+    sessionStateOf(context).company = company.value_or(0);
+    sqlite3_result_null(context);
+}
+
+void getEmpresa(sqlite3_context *context, int, sqlite3_value **)
+{
+    resultNumber(context, sessionStateOf(context).company);
+}
+
+void permissaoEmpresa(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    SessionState &state = sessionStateOf(context);
+    const auto company = numberOf(argv[0]);
+    if (!company)
+        return sqlite3_result_int(context, 0);
+    try {
+        InternalAccess access(state);
+        Statement lookup(sqlite3_context_db_handle(context),
+                         "SELECT 1 FROM KEPLO_USUARIO_EMPRESA WHERE USUARIO = ?1 AND CODIGO_EMPRESA = ?2");
+        lookup.bind(1, state.user);
+        lookup.bind(2, *company);
+        sqlite3_result_int(context, lookup.step() ? 1 : 0);
+    } catch (const std::exception &error) {
+        resultError(context, QString::fromUtf8(error.what()));
+    }
+}
+
+// Counts of one line per slaughter day, kept for the run of one statement: the line is a bound
+// parameter, so SQLite keeps this beside it until the statement ends.
+struct TracedTotals {
+    QHash<qint64, qint64> byDay;
+};
+
+void totalAbatidoRastreado(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const auto line = numberOf(argv[0]);
+    const auto date = numberOf(argv[1]);
+    if (!line || !date)
+        return sqlite3_result_int(context, 0);
+    auto *totals = static_cast<TracedTotals *>(sqlite3_get_auxdata(context, 0));
+    const qint64 day = qint64(std::floor(*date));
+    if (totals) {
+        const auto found = totals->byDay.constFind(day);
+        if (found != totals->byDay.constEnd())
+            return sqlite3_result_int64(context, *found);
+    }
+    SessionState &state = sessionStateOf(context);
+    try {
+        InternalAccess access(state);
+        Statement count(sqlite3_context_db_handle(context),
+                        "SELECT COUNT(*) FROM KEPLO_PEC_REGISTRO_ABATE R"
+                        " WHERE R.CODIGO_EMPRESA = (SELECT L.CODIGO_EMPRESA FROM KEPLO_PCP_LINHA_PRODUCAO L"
+                        "                           WHERE L.ID_LINHA_PRODUCAO = ?1)"
+                        "   AND R.DATA_ABATE >= ?2 AND R.DATA_ABATE < ?2 + 1"
+                        "   AND R.NUMERO_SISBOV IS NOT NULL");
+        count.bind(1, *line);
+        count.bind(2, double(day));
+        count.step();
+        const qint64 result = count.columnInt(0);
+        if (!totals) {
+            totals = new TracedTotals;
+            sqlite3_set_auxdata(context, 0, totals, [](void *p) { delete static_cast<TracedTotals *>(p); });
+            // set_auxdata may have released it already; look it up again before use.
+            totals = static_cast<TracedTotals *>(sqlite3_get_auxdata(context, 0));
+        }
+        if (totals)
+            totals->byDay.insert(day, result);
+        sqlite3_result_int64(context, result);
+    } catch (const std::exception &error) {
+        resultError(context, QString::fromUtf8(error.what()));
+    }
+}
+
+// Markets (SIGLA) a carcass side conforms to for an entry lot, joined by ", ".
+void concatenaDestino(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    SessionState &state = sessionStateOf(context);
+    const QString side = textOf(argv[1], state).toUpper();
+    const bool byRegistration = !isNull(argv[0]);
+    try {
+        InternalAccess access(state);
+        Statement rows(
+            sqlite3_context_db_handle(context),
+            byRegistration
+                ? "SELECT DA.ID_DESTINO_ABATE, DA.SIGLA, H.BANDA FROM KEPLO_PEC_HABILITACAO_CARCACA H"
+                  " JOIN KEPLO_PEC_DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = H.ID_DESTINO_ABATE"
+                  " WHERE H.ID_REGISTRO_ABATE = ?1 AND (H.ID_LOTE_ENTRADA IS NULL OR H.ID_LOTE_ENTRADA = ?2)"
+                  "   AND DA.ATIVO = 1"
+                : "SELECT DA.ID_DESTINO_ABATE, DA.SIGLA, H.BANDA FROM KEPLO_PEC_HABILITACAO_CARCACA H"
+                  " JOIN KEPLO_PEC_DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = H.ID_DESTINO_ABATE"
+                  " WHERE H.ID_REGISTRO_ABATE IS NULL AND H.ID_LOTE_ENTRADA = ?2 AND DA.ATIVO = 1");
+        if (byRegistration)
+            rows.bind(1, numberOf(argv[0]).value_or(0));
+        if (isNull(argv[2]))
+            rows.bindNull(2);
+        else
+            rows.bind(2, numberOf(argv[2]).value_or(0));
+        QMap<qint64, QString> names;
+        QHash<qint64, QSet<QString>> sides;
+        while (rows.step()) {
+            names.insert(rows.columnInt(0), rows.columnText(1));
+            sides[rows.columnInt(0)].insert(rows.columnText(2).toUpper());
+        }
+        QStringList markets;
+        for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
+            const QSet<QString> &recorded = sides[it.key()];
+            const bool whole = recorded.contains(QStringLiteral("AB"));
+            const bool conforms = side == QLatin1String("A") ? whole || recorded.contains(side)
+                                  : side == QLatin1String("B")
+                                      ? whole || recorded.contains(side)
+                                      : whole || (recorded.contains(QStringLiteral("A")) &&
+                                                  recorded.contains(QStringLiteral("B")));
+            if (conforms)
+                markets << it.value();
+        }
+        resultText(context, markets.join(QStringLiteral(", ")));
+    } catch (const std::exception &error) {
+        resultError(context, QString::fromUtf8(error.what()));
+    }
+}
+
+void sysdate(sqlite3_context *context, int, sqlite3_value **)
+{
+    SessionState &state = sessionStateOf(context);
+    double offset = 0;
+    try {
+        InternalAccess access(state);
+        Statement setting(sqlite3_context_db_handle(context),
+                          "SELECT VALUE FROM SUITEDB_SETTING WHERE NAME = 'SERVER_CLOCK_OFFSET_DAYS'");
+        if (setting.step())
+            offset = setting.columnText(0).toDouble();
+    } catch (const std::exception &error) {
+        return resultError(context, QString::fromUtf8(error.what()));
+    }
+    const double now = dayNumber(QDateTime::currentDateTime()) + offset;
+    sqlite3_result_double(context, std::round(now * 86400.0) / 86400.0); // whole seconds, as Oracle's DATE
+}
+
+void user(sqlite3_context *context, int, sqlite3_value **)
+{
+    resultText(context, sessionStateOf(context).user);
+}
+
+} // namespace
+
+void registerSuiteRoutines(sqlite3 *db, const std::shared_ptr<SessionState> &state)
+{
+    // Routines that read or change session state or tables are not deterministic.
+    registerFunction(db, "R13_SET_ROLE", 2, setRole, state, false);
+    registerFunction(db, "KEPLO_SET_NLS_PARAMETERS", 0, setNlsParameters, state, false);
+    registerFunction(db, "KEPLO_PKG_KEPLO_SET_EMPRESA", 1, setEmpresa, state, false);
+    registerFunction(db, "KEPLO_PKG_KEPLO_GET_EMPRESA", 0, getEmpresa, state, false);
+    registerFunction(db, "KEPLO_PERMISSAO_EMPRESA", 1, permissaoEmpresa, state, false);
+    registerFunction(db, "KEPLO_PEC_PKG_ORDEM_COMPRA_GADO_TOTAL_ABATIDO_RASTREADO", 2, totalAbatidoRastreado,
+                     state, false);
+    registerFunction(db, "KEPLO_PEC_PKG_DESTINO_ABATE_CONCATENA_DESTINO", 3, concatenaDestino, state, false);
+    registerFunction(db, "R13_SYSDATE", 0, sysdate, state, false);
+    registerFunction(db, "R13_USER", 0, user, state, false);
+}
+
+} // namespace r13::suitedb

@@ -1,0 +1,118 @@
+// r13-host demo-db FILE [--days N] [--carcasses-per-day M] [--seed S] [--end-date dd/mm/yyyy]
+//                      [--user U] [--password P] [--role-password R] [--force]
+#include "Commands.h"
+#include "suitedb/DemoPlant.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstdio>
+#include <exception>
+
+namespace r13::host {
+
+namespace {
+
+bool readNumber(const QString &text, qint64 low, qint64 high, qint64 &value)
+{
+    bool ok = false;
+    value = text.toLongLong(&ok);
+    return ok && value >= low && value <= high;
+}
+
+} // namespace
+
+int runDemoDb(const QStringList &arguments)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Cria um banco de dados de demonstração da suíte."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("ARQUIVO"), QStringLiteral("arquivo do banco a criar"));
+    const QCommandLineOption days(QStringLiteral("days"), QStringLiteral("dias de abate (padrão 3)"),
+                                  QStringLiteral("N"), QStringLiteral("3"));
+    const QCommandLineOption carcasses(QStringLiteral("carcasses-per-day"),
+                                       QStringLiteral("carcaças por dia (padrão 400)"), QStringLiteral("M"),
+                                       QStringLiteral("400"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("semente (padrão 1)"),
+                                  QStringLiteral("S"), QStringLiteral("1"));
+    const QCommandLineOption endDate(QStringLiteral("end-date"),
+                                     QStringLiteral("último dia de desossa, dd/mm/aaaa (padrão hoje)"),
+                                     QStringLiteral("dd/mm/aaaa"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("usuário (padrão DEMO)"),
+                                  QStringLiteral("U"), QStringLiteral("DEMO"));
+    const QCommandLineOption password(QStringLiteral("password"), QStringLiteral("senha (padrão demo)"),
+                                      QStringLiteral("P"), QStringLiteral("demo"));
+    const QCommandLineOption rolePassword(QStringLiteral("role-password"),
+                                          QStringLiteral("senha da atribuição KEPLO_USER (padrão demo-role)"),
+                                          QStringLiteral("R"), QStringLiteral("demo-role"));
+    const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("substitui um arquivo existente"));
+    parser.addOptions({days, carcasses, seed, endDate, user, password, rolePassword, force});
+    if (!parser.parse(arguments)) {
+        err << parser.errorText() << '\n';
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        out << parser.helpText();
+        return 0;
+    }
+    if (parser.positionalArguments().size() != 1) {
+        err << "Informe um (e só um) arquivo de banco de dados.\n" << parser.helpText();
+        return 2;
+    }
+
+    suitedb::DemoPlantOptions options;
+    qint64 number = 0;
+    if (!readNumber(parser.value(days), 1, 3660, number)) {
+        err << "Valor inválido para --days: " << parser.value(days) << " (use de 1 a 3660)\n";
+        return 2;
+    }
+    options.days = int(number);
+    if (!readNumber(parser.value(carcasses), 1, 20000, number)) {
+        err << "Valor inválido para --carcasses-per-day: " << parser.value(carcasses)
+            << " (use de 1 a 20000)\n";
+        return 2;
+    }
+    options.carcassesPerDay = int(number);
+    bool ok = false;
+    options.seed = parser.value(seed).toULongLong(&ok);
+    if (!ok) {
+        err << "Valor inválido para --seed: " << parser.value(seed) << '\n';
+        return 2;
+    }
+    if (parser.isSet(endDate)) {
+        options.endDate = QDate::fromString(parser.value(endDate), QStringLiteral("dd/MM/yyyy"));
+        if (!options.endDate.isValid()) {
+            err << "Data inválida para --end-date: " << parser.value(endDate) << " (use dd/mm/aaaa)\n";
+            return 2;
+        }
+    }
+    options.user = parser.value(user).trimmed().toUpper();
+    options.password = parser.value(password);
+    options.rolePassword = parser.value(rolePassword);
+    options.force = parser.isSet(force);
+
+    const QString path = parser.positionalArguments().constFirst();
+    try {
+        const suitedb::DemoPlantSummary summary = suitedb::generateDemoPlant(path, options);
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        const QString format = QStringLiteral("dd/MM/yyyy");
+        out << "Banco de demonstração criado: " << absolute << '\n'
+            << "Abates de " << summary.firstSlaughter.toString(format) << " a "
+            << summary.firstSlaughter.addDays(options.days - 1).toString(format) << ", desossa até "
+            << summary.lastDeboning.toString(format) << "; " << summary.rows << " linhas.\n"
+            << "A senha da atribuição KEPLO_USER é a de --role-password.\n\n"
+            << "Texto de conexão:\n"
+            << "SERVER NAME=sqlite:" << absolute << '\n'
+            << "USER NAME=" << options.user << '\n'
+            << "PASSWORD=" << options.password << '\n'
+            << "DEFAULT COMPANY=1\n";
+        return 0;
+    } catch (const std::exception &error) {
+        err << "Erro: " << QString::fromUtf8(error.what()) << '\n';
+        return 1;
+    }
+}
+
+} // namespace r13::host

@@ -1,0 +1,47 @@
+// r13-host: loads the report library as the plant's host does, and carries the tools around it.
+// Each subcommand lives in its own file and creates the application object it needs.
+#include "Commands.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+struct Command {
+    const char *name;
+    const char *summary;
+    int (*run)(const QStringList &arguments);
+};
+
+const Command kCommands[] = {
+    {"demo-db", "cria um banco de dados de demonstração (frigorífico fictício)", r13::host::runDemoDb},
+};
+
+int usage(QTextStream &out)
+{
+    out << "Uso: r13-host COMANDO [OPÇÕES]\n\nComandos:\n";
+    for (const Command &command : kCommands)
+        out << "  " << command.name << "  " << QString::fromUtf8(command.summary) << '\n';
+    out << "\nr13-host COMANDO --help mostra as opções de um comando.\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QTextStream err(stderr);
+    if (arguments.size() < 2)
+        return usage(err);
+    for (const Command &command : kCommands) {
+        if (arguments[1] == QLatin1String(command.name))
+            return command.run(arguments.mid(1));
+    }
+    err << "Comando desconhecido: " << arguments[1] << "\n\n";
+    return usage(err);
+}
