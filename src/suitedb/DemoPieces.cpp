@@ -56,7 +56,7 @@ void writeDemoPieceLots(DemoContext &c, const QDate &deboningDay)
             c.insert("INSERT INTO KEPLO_PCP_LOTE_ENTRADA (ID_LOTE_ENTRADA, CODIGO_EMPRESA, DATA_ENTRADA, "
                      "DATA_ABATE,"
                      " ID_ENDERECO_ALMOXARIFADO) VALUES (?1, ?2, ?3, ?4, ?5)",
-                     {entry, company, dayNumber(deboningDay), dayNumber(deboningDay.addDays(-1)), address});
+                     {entry, company, dayNumber(deboningDay), dayNumber(deboningDay), address});
             // A quarter of the piece lots go to the family without a quarter kind.
             const int kind = c.random.chance(0.25) ? 0 : int(c.random.between(1, 3));
             const qint64 order = c.order(deboningDay, line, c.catalog.familyOfKind[kind]);

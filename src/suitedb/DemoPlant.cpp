@@ -43,13 +43,14 @@ void fillPlant(sqlite3 *db, const DemoPlantOptions &options, DemoPlantSummary &s
         setRolePassword(db, options.rolePassword);
         DemoContext context(db, options.seed);
         writeDemoCatalog(context, options);
-        summary.firstSlaughter = options.endDate.addDays(-options.days);
+        // The last slaughter day is the end date, so a fresh report window's default dates show it.
+        summary.firstSlaughter = options.endDate.addDays(1 - options.days);
         summary.lastDeboning = options.endDate;
         for (int d = 0; d < options.days; ++d) {
             const QDate slaughter = summary.firstSlaughter.addDays(d);
             writeDemoSlaughterDay(context, slaughter, options.carcassesPerDay);
-            writeDemoPieceLots(context, slaughter.addDays(1));
-            writeDemoReceptions(context, slaughter.addDays(1));
+            writeDemoPieceLots(context, slaughter);
+            writeDemoReceptions(context, slaughter);
         }
         summary.rows = context.rows() + 4; // plus the user, two rights and the role
     });

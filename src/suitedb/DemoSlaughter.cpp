@@ -146,10 +146,11 @@ void writeRegistration(DemoContext &c, int company, double slaughterTime, qint64
 
 void writeCompanyDay(DemoContext &c, const QDate &day, int company, int carcasses)
 {
-    const QDate deboningDay = day.addDays(1);
+    // Deboned the same day: the afternoon shift starts after the morning's first carcasses.
+    const QDate deboningDay = day;
     const QVector<qint64> &lines = c.catalog.deboningLines[company];
     const double slaughterStart = dayNumber(day) + 6.0 / 24;
-    const double deboningStart = dayNumber(deboningDay) + 5.0 / 24;
+    const double deboningStart = dayNumber(deboningDay) + 13.0 / 24;
     int sequence = 0;
     int lotSequence = 0;
     for (int start = 0; start < carcasses; start += kLotSize) {
