@@ -1,0 +1,203 @@
+#include "db/Connection.h"
+
+#include "db/DbError.h"
+#include "db/EmbeddedBackend.h"
+#include "db/OracleConnectOptions.h"
+#include "db/QtSqlBackend.h"
+#include "suitedb/EmbeddedSession.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUrl>
+#include <atomic>
+
+namespace r13::db {
+
+namespace {
+
+const QString embeddedPrefix = QStringLiteral("sqlite:");
+
+QString uniqueConnectionName()
+{
+    static std::atomic<quint64> counter{0};
+    return QStringLiteral("r13_db_%1").arg(++counter);
+}
+
+// Removes the QtSql connection unless released; every QSqlDatabase copy must be gone by then.
+class RegistrationGuard {
+public:
+    explicit RegistrationGuard(QString name) : m_name(std::move(name)) {}
+    ~RegistrationGuard()
+    {
+        if (!m_released && QSqlDatabase::contains(m_name))
+            QSqlDatabase::removeDatabase(m_name);
+    }
+    RegistrationGuard(const RegistrationGuard &) = delete;
+    RegistrationGuard &operator=(const RegistrationGuard &) = delete;
+    void release() { m_released = true; }
+
+private:
+    QString m_name;
+    bool m_released = false;
+};
+
+sqlite3 *sqliteHandleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+} // namespace
+
+Connection::Connection() : m_connectionName(uniqueConnectionName()) {}
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::setParams(const ConnectionParams &params)
+{
+    close();
+    m_params = params;
+}
+
+void Connection::setParam(const QString &name, const QString &value)
+{
+    close();
+    m_params.setValue(name, value);
+}
+
+void Connection::removeParam(const QString &name)
+{
+    close();
+    m_params.remove(name);
+}
+
+Connection::Driver Connection::driverFor(const QString &database)
+{
+    return database.startsWith(embeddedPrefix, Qt::CaseInsensitive) ? Driver::Embedded : Driver::Oracle;
+}
+
+const suitedb::EmbeddedSession *Connection::embeddedSession() const
+{
+    const auto *embedded = dynamic_cast<const EmbeddedBackend *>(m_backend.get());
+    return embedded ? embedded->session() : nullptr;
+}
+
+void Connection::open()
+{
+    if (isOpen())
+        return;
+    if (m_beforeConnect)
+        m_beforeConnect(*this);
+    const QString database = m_params.value(ConnectionParams::Database);
+    m_driver = driverFor(database);
+    m_backend = m_driver == Driver::Embedded ? openEmbedded(database.mid(embeddedPrefix.size()))
+                                             : openOracle(database);
+    if (!m_afterConnect)
+        return;
+    try {
+        m_afterConnect(*this);
+    } catch (...) {
+        // A session that failed its set-up is not one to work on.
+        close();
+        throw;
+    }
+}
+
+std::unique_ptr<Backend> Connection::openEmbedded(const QString &path)
+{
+    if (path.trimmed().isEmpty())
+        throw DbError(QStringLiteral("Caminho do banco de dados não informado."));
+    const QFileInfo file(path);
+    // QSQLITE would create an empty database in place of a missing one.
+    if (!file.exists())
+        throw DbError(
+            QStringLiteral("Banco de dados não encontrado: %1").arg(QDir::toNativeSeparators(path)));
+    if (!file.isFile())
+        throw DbError(QStringLiteral("O caminho do banco de dados não é um arquivo: %1")
+                          .arg(QDir::toNativeSeparators(path)));
+
+    const QString password = m_params.value(ConnectionParams::Password);
+    RegistrationGuard guard(m_connectionName);
+    sqlite3 *handle = nullptr;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        // mode=rw: never create the file, even if it vanished since the check above.
+        db.setDatabaseName(QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                           QStringLiteral("?mode=rw"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        if (!db.open()) {
+            const QString text = db.lastError().text();
+            throw DbError(QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
+                              .arg(QDir::toNativeSeparators(path), text),
+                          text);
+        }
+        handle = sqliteHandleOf(db);
+        if (!handle)
+            throw DbError(QStringLiteral("O driver QSQLITE não expõe o banco de dados SQLite."));
+    }
+    std::unique_ptr<suitedb::EmbeddedSession> session;
+    try {
+        session =
+            suitedb::EmbeddedSession::attach(handle, m_params.value(ConnectionParams::UserName), password);
+    } catch (const std::exception &e) { // SuiteDbError, or anything else the check raised
+        const QString text = DbError::redact(QString::fromUtf8(e.what()), password);
+        QSqlDatabase::database(m_connectionName, false).close();
+        throw DbError(text, text);
+    }
+    guard.release();
+    return std::make_unique<EmbeddedBackend>(handle, std::move(session));
+}
+
+std::unique_ptr<Backend> Connection::openOracle(const QString &server)
+{
+    const QString password = m_params.value(ConnectionParams::Password);
+    const OracleConnectOptions options = oracleConnectOptions(
+        server, m_params.value(ConnectionParams::UserName), QSqlDatabase::drivers(), odbcDriverSetting());
+    RegistrationGuard guard(m_connectionName);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(options.driver, m_connectionName);
+        db.setDatabaseName(options.databaseName);
+        if (!options.userName.isEmpty())
+            db.setUserName(options.userName);
+        db.setPassword(password);
+        db.setConnectOptions(options.connectOptions);
+        if (!db.open()) {
+            const QString text = DbError::redact(db.lastError().text(), password);
+            throw DbError(
+                QStringLiteral("Não foi possível conectar ao banco de dados '%1': %2").arg(server, text),
+                text);
+        }
+    }
+    guard.release();
+    return std::make_unique<QtSqlBackend>(m_connectionName);
+}
+
+void Connection::close()
+{
+    if (!m_backend && !QSqlDatabase::contains(m_connectionName))
+        return;
+    m_backend.reset();
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isValid())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+StatementResult Connection::run(const QString &sql, const ParamValues &values)
+{
+    if (!m_backend)
+        throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta."), {}, sql);
+    return m_backend->run(sql, values, m_rules);
+}
+
+} // namespace r13::db

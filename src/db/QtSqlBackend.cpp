@@ -1,0 +1,125 @@
+#include "db/QtSqlBackend.h"
+
+#include "db/DbError.h"
+#include "db/RowSetBuilder.h"
+#include "db/SqlParameters.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace r13::db {
+
+namespace {
+
+int metaTypeIdOf(const QSqlField &field)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return field.metaType().id();
+#else
+    return int(field.type());
+#endif
+}
+
+QVariant qtValueOf(const BoundValue &bound)
+{
+    switch (bound.kind) {
+    case BindKind::Null:
+        return {};
+    case BindKind::Double:
+        return bound.value.toDouble();
+    case BindKind::Int32:
+    case BindKind::Int16:
+        return bound.value.toInt();
+    case BindKind::Date:
+        return QDateTime(bound.value.toDate(), QTime(0, 0));
+    case BindKind::DateTime:
+        return bound.value.toDateTime();
+    case BindKind::Text:
+        return bound.value.toString();
+    }
+    return {};
+}
+
+DbError errorOf(const QSqlError &error, const QString &sql)
+{
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return DbError(text, text, sql);
+}
+
+} // namespace
+
+ColumnType QtSqlBackend::columnTypeOf(int metaTypeId, int length, int precision)
+{
+    switch (metaTypeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (precision > 0 && precision <= 38)
+            return {FieldType::FmtBcd, length, precision};
+        if (precision == 0 && length > 0)
+            return {FieldType::Bcd, length, 0};
+        // Computed numbers without a declared precision (Oracle reports scale -127).
+        return {FieldType::FmtBcd, 38, 0};
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return {FieldType::DateTime, 0, 0};
+    case QMetaType::QByteArray:
+        return {FieldType::Blob, length, 0};
+    default:
+        return {FieldType::String, qMax(length, 0), 0};
+    }
+}
+
+StatementResult QtSqlBackend::run(const QString &sql, const ParamValues &values, const QList<MapRule> &rules)
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!query.prepare(sql))
+        throw errorOf(query.lastError(), sql);
+    // QtSql matches placeholders by their exact spelling: bind each spelling the text uses.
+    QStringList spellings;
+    for (const ParamOccurrence &p : findParameters(sql)) {
+        if (spellings.contains(p.name))
+            continue;
+        spellings.append(p.name);
+        const auto it = values.constFind(parameterKey(p.name));
+        if (it == values.constEnd())
+            throw DbError(QStringLiteral("O parâmetro '%1' não tem valor.").arg(p.name), {}, sql);
+        query.bindValue(QLatin1Char(':') + p.name, qtValueOf(*it));
+    }
+    if (!query.exec())
+        throw errorOf(query.lastError(), sql);
+
+    StatementResult result;
+    if (!query.isSelect()) {
+        result.rowsAffected = query.numRowsAffected();
+        return result;
+    }
+    result.hasColumns = true;
+    const QSqlRecord record = query.record();
+    RowSetBuilder builder;
+    for (int c = 0; c < record.count(); ++c) {
+        const QSqlField field = record.field(c);
+        builder.addColumn(field.name(), columnTypeOf(metaTypeIdOf(field), field.length(), field.precision()));
+    }
+    while (query.next()) {
+        for (int c = 0; c < record.count(); ++c)
+            builder.append(query.isNull(c) ? QVariant() : query.value(c));
+    }
+    if (query.lastError().isValid())
+        throw errorOf(query.lastError(), sql);
+    result.rows = builder.finish(rules);
+    return result;
+}
+
+} // namespace r13::db
