@@ -85,6 +85,14 @@ QString whereLine(CaseOption option, const QString &column, const QString &opera
            predicado(operador, searchValue(option, word));
 }
 
+QString activeCondition(const QString &activeColumn, bool ativos, bool inativos)
+{
+    if (ativos && inativos)
+        return QString();
+    return QStringLiteral(" AND ") + activeColumn +
+           (ativos ? QStringLiteral(" = 1 ") : QStringLiteral(" = 0 "));
+}
+
 QStringList reportBaseStatement(const QString &sql)
 {
     return {QStringLiteral("SELECT T.*  FROM ("), sql, QStringLiteral(") T "), kWhereMarker, kOrderByMarker};

@@ -31,6 +31,10 @@ QString searchValue(CaseOption option, const QString &word);
 // "WHERE <column expression> <predicate>"
 QString whereLine(CaseOption option, const QString &column, const QString &operador, const QString &word);
 
+// The active-flag condition the report search appends as the statement's last line; it continues
+// the WHERE line. Only active rows, only inactive rows, or an empty line when both are wanted.
+QString activeCondition(const QString &activeColumn, bool ativos, bool inativos);
+
 // Lines of the report search dialog's base statement.
 QStringList reportBaseStatement(const QString &sql);
 

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void searchReplacesOnlyTheWhereClause();
     void titleClickKeepsTheWhereLine();
     void orderFieldIsQuoted();
+    void activeCondition_data();
+    void activeCondition();
 };
 
 void tst_SearchStatement::predicate_data()
@@ -149,6 +151,24 @@ void tst_SearchStatement::orderFieldIsQuoted()
     QCOMPARE(selectionStatement(QStringLiteral("s"), QStringLiteral("  x\" desc --  ")).constLast(),
              QStringLiteral("ORDER BY \"x\"\" desc --\""));
     QCOMPARE(selectionStatement(QStringLiteral("s"), QStringLiteral("   ")).size(), 5);
+}
+
+void tst_SearchStatement::activeCondition_data()
+{
+    QTest::addColumn<bool>("ativos");
+    QTest::addColumn<bool>("inativos");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("active only") << true << false << " AND ATIVO = 1 ";
+    QTest::newRow("inactive only") << false << true << " AND ATIVO = 0 ";
+    QTest::newRow("both: no condition") << true << true << "";
+}
+
+void tst_SearchStatement::activeCondition()
+{
+    QFETCH(bool, ativos);
+    QFETCH(bool, inativos);
+    QFETCH(QString, expected);
+    QCOMPARE(r13::search::activeCondition(QStringLiteral("ATIVO"), ativos, inativos), expected);
 }
 
 QTEST_APPLESS_MAIN(tst_SearchStatement)
