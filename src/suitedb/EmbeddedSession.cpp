@@ -77,6 +77,11 @@ std::unique_ptr<EmbeddedSession> EmbeddedSession::attach(sqlite3 *db, const QStr
     const QString name = user.trimmed().toUpper();
     checkCredentials(db, name, password);
 
+    // A double-quoted name is always an identifier, as in Oracle: an unknown column is an error,
+    // never a text value that silently matches every row.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+
     auto state = std::make_shared<SessionState>();
     state->user = name;
     registerOracleFunctions(db, state);

@@ -118,6 +118,9 @@ void tst_OracleSemantics::errors_data()
                                        << "ORA-01858";
     QTest::newRow("to_date with 31 February") << "SELECT TO_DATE('31/02/2024', 'DD/MM/YYYY') FROM DUAL"
                                               << "ORA-01847";
+    // SQLite would otherwise read an unknown quoted name as a text value.
+    QTest::newRow("unknown quoted column") << "SELECT 1 FROM DUAL WHERE \"NAO_EXISTE\" LIKE '%%'"
+                                           << "NAO_EXISTE";
     QTest::newRow("to_char with an unknown format") << "SELECT TO_CHAR(1, 'FM999') FROM DUAL"
                                                     << "ORA-01821";
 }
