@@ -1,0 +1,71 @@
+// Engine to PDF against the plain QPainter floor, for 10,000 and 100,000 rows.
+//   bench_reporting_pdf [--keep DIR] [ROWS...]
+#include "DemoReport.h"
+#include "PlainListing.h"
+#include "reporting/PdfDevice.h"
+#include "reporting/ReportGenerator.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <ctime>
+
+using namespace r13::reporting;
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString keep;
+    if (args.size() >= 2 && args.first() == QLatin1String("--keep")) {
+        keep = args.at(1);
+        args = args.mid(2);
+    }
+    QList<int> sizes;
+    for (const QString &a : args)
+        sizes << a.toInt();
+    if (sizes.isEmpty())
+        sizes = {10000, 100000};
+    QTemporaryDir temp;
+    const QString dir = keep.isEmpty() ? temp.path() : keep;
+    QDir().mkpath(dir);
+    // Warm both paths up (fonts, PDF engine) so neither pays for first use.
+    {
+        auto warm = demo::make(200);
+        demo::writePlainListing(*warm.rows, dir + QStringLiteral("/warm-plain.pdf"));
+        PdfDevice::write(*ReportGenerator(*warm.report).generate(), dir + QStringLiteral("/warm-engine.pdf"));
+    }
+    for (const int rows : sizes) {
+        auto demo = demo::make(rows);
+        demo.report->setPrintDateTime(QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
+        const QString enginePath = dir + QStringLiteral("/engine-%1.pdf").arg(rows);
+        const QString plainPath = dir + QStringLiteral("/plain-%1.pdf").arg(rows);
+
+        // Wall time is the target; processor time shows the same when the machine is shared.
+        QElapsedTimer timer;
+        timer.start();
+        std::clock_t cpu = std::clock();
+        demo::writePlainListing(*demo.rows, plainPath);
+        const double plain = double(timer.nsecsElapsed()) / 1e6;
+        const double plainCpu = double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC;
+
+        timer.restart();
+        cpu = std::clock();
+        auto pages = ReportGenerator(*demo.report).generate();
+        const double layout = double(timer.nsecsElapsed()) / 1e6;
+        PdfDevice::write(*pages, enginePath);
+        const double engine = double(timer.nsecsElapsed()) / 1e6;
+        const double engineCpu = double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC;
+
+        std::printf("pdf_plain_%d_rows: %.0f ms\n", rows, plain);
+        std::printf("pdf_engine_%d_rows: %.0f ms\n", rows, engine);
+        std::printf("pdf_engine_layout_%d_rows: %.0f ms\n", rows, layout);
+        std::printf("pdf_engine_pages_%d_rows: %d pages\n", rows, pages->pageCount());
+        std::printf("pdf_engine_over_plain_%d_rows: %.2f ratio\n", rows, engine / plain);
+        std::printf("pdf_engine_over_plain_cpu_%d_rows: %.2f ratio\n", rows, engineCpu / plainCpu);
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,468 @@
+#include "framework/U_Preview7.h"
+
+#include "framework/NumEdit.h"
+#include "framework/PreviewIcons.h"
+#include "reporting/PageViewer.h"
+#include "ui/EventGuard.h"
+#include "ui/FormatSettings.h"
+#include "ui/WaitCursor.h"
+#include "ui_U_Preview7.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <stdexcept>
+
+namespace r13::framework {
+
+QPointer<TCF_Preview7> CF_Preview7;
+
+namespace {
+
+using reporting::PageViewer;
+
+const QColor Navy(0, 0, 128);
+
+// Page Up and Page Down move this many scroll steps inside a page.
+constexpr int StepsPerPage = 10;
+
+void setTextColor(QWidget *widget, QPalette::ColorRole role, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
+// value as the general number format writes it: up to 15 significant digits, exponent beyond.
+QString generalNumberText(double value)
+{
+    QString text = QString::number(value, 'g', 15);
+    text.replace(QLatin1String("e+"), QLatin1String("E"));
+    text.replace(QLatin1String("e-"), QLatin1String("E-"));
+    text.replace(QLatin1Char('.'), ui::formatSettings().decimalSeparator);
+    return text;
+}
+
+// The page number typed: the field's value must be a whole number that fits 32 bits.
+int pageNumberOf(double value)
+{
+    const QString text = generalNumberText(value);
+    bool ok = false;
+    const int page = text.toInt(&ok);
+    if (!ok)
+        throw std::runtime_error(
+            QStringLiteral("'%1' não é um número inteiro válido.").arg(text).toStdString());
+    return page;
+}
+
+bool isExactlyCtrl(Qt::KeyboardModifiers shift)
+{
+    // The keypad's Home and End carry the keypad flag; it is no modifier key.
+    return (shift & ~Qt::KeypadModifier) == Qt::ControlModifier &&
+           QGuiApplication::mouseButtons() == Qt::NoButton;
+}
+
+} // namespace
+
+TCF_Preview7::TCF_Preview7(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TCF_Preview7>())
+{
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setUpControls();
+    createPopupMenu();
+    connectHandlers();
+}
+
+TCF_Preview7::~TCF_Preview7() = default;
+
+QToolButton *TCF_Preview7::B_Sair() const
+{
+    return ui->B_Sair;
+}
+
+QToolButton *TCF_Preview7::B_Imprime() const
+{
+    return ui->B_Imprime;
+}
+
+QToolButton *TCF_Preview7::SpeedButton3() const
+{
+    return ui->SpeedButton3;
+}
+
+QToolButton *TCF_Preview7::SpeedButton4() const
+{
+    return ui->SpeedButton4;
+}
+
+QToolButton *TCF_Preview7::SpeedButton5() const
+{
+    return ui->SpeedButton5;
+}
+
+QToolButton *TCF_Preview7::SpeedButton6() const
+{
+    return ui->SpeedButton6;
+}
+
+TNumEdit *TCF_Preview7::NumEdit1() const
+{
+    return ui->NumEdit1;
+}
+
+QComboBox *TCF_Preview7::AdrockComboBox1() const
+{
+    return ui->AdrockComboBox1;
+}
+
+PageViewer *TCF_Preview7::ppViewer1() const
+{
+    return ui->ppViewer1;
+}
+
+QLabel *TCF_Preview7::L_Status() const
+{
+    return ui->L_Status;
+}
+
+void TCF_Preview7::setUpControls()
+{
+    for (QToolButton *button : {B_Sair(), B_Imprime()})
+        setTextColor(button, QPalette::ButtonText, Navy);
+    B_Sair()->setIcon(previewIcon(PreviewIcon::Exit));
+    B_Imprime()->setIcon(previewIcon(PreviewIcon::Printer));
+    SpeedButton3()->setIcon(previewIcon(PreviewIcon::FirstPage));
+    SpeedButton4()->setIcon(previewIcon(PreviewIcon::PriorPage));
+    SpeedButton5()->setIcon(previewIcon(PreviewIcon::NextPage));
+    SpeedButton6()->setIcon(previewIcon(PreviewIcon::LastPage));
+    setTextColor(ui->Label2, QPalette::WindowText, Navy);
+    setTextColor(ui->Label3, QPalette::WindowText, Navy);
+    setTextColor(L_Status(), QPalette::WindowText, Qt::black);
+
+    // Esc in the open zoom list closes the list, not the window.
+    AdrockComboBox1()->view()->installEventFilter(this);
+
+    TNumEdit *field = NumEdit1();
+    field->setAlignment(Qt::AlignHCenter);
+    field->setDecimals(0);
+    field->setShowSeparator(true);
+    field->setValue(1);
+    // The field refuses what does not fit its width: leave room for page 99.999.
+    const int frame = 2 * field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+    const int needed = field->fontMetrics().horizontalAdvance(QStringLiteral("99.999")) + frame + 8;
+    field->setFixedWidth(qMax(field->minimumWidth(), needed));
+}
+
+void TCF_Preview7::createPopupMenu()
+{
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto addItem = [this](const char *name, const QString &caption, const QKeySequence &shortcut,
+                                void (TCF_Preview7::*handler)(QObject *)) {
+        QAction *item = m_popupMenu->addAction(caption);
+        item->setObjectName(QLatin1String(name));
+        item->setShortcut(shortcut);
+        // Also on the window itself, so that the shortcuts work while the menu is closed.
+        addAction(item);
+        connect(item, &QAction::triggered, this,
+                ui::guarded([this, item, handler] { (this->*handler)(item); }));
+    };
+    addItem("Imprime1", QStringLiteral("Imprime"), QKeySequence(QStringLiteral("Ctrl+P")),
+            &TCF_Preview7::Imprime1Click);
+    m_popupMenu->addSeparator()->setObjectName(QStringLiteral("N1"));
+    addItem("Irparapgina1", QStringLiteral("Ir para página ..."), QKeySequence(QStringLiteral("Ctrl+G")),
+            &TCF_Preview7::Irparapgina1Click);
+    addItem("Zoom1", QStringLiteral("Zoom"), QKeySequence(QStringLiteral("Ctrl+Z")),
+            &TCF_Preview7::Zoom1Click);
+    m_popupMenu->addSeparator()->setObjectName(QStringLiteral("N3"));
+    addItem("Sair1", QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape), &TCF_Preview7::Sair1Click);
+}
+
+void TCF_Preview7::connectHandlers()
+{
+    const auto bindClick = [this](QToolButton *button, void (TCF_Preview7::*handler)(QObject *)) {
+        connect(button, &QToolButton::clicked, this,
+                ui::guarded([this, button, handler] { (this->*handler)(button); }));
+    };
+    bindClick(B_Sair(), &TCF_Preview7::B_SairClick);
+    bindClick(B_Imprime(), &TCF_Preview7::B_ImprimeClick);
+    bindClick(SpeedButton3(), &TCF_Preview7::SpeedButton3Click);
+    bindClick(SpeedButton4(), &TCF_Preview7::SpeedButton4Click);
+    bindClick(SpeedButton5(), &TCF_Preview7::SpeedButton5Click);
+    bindClick(SpeedButton6(), &TCF_Preview7::SpeedButton6Click);
+
+    TNumEdit *field = NumEdit1();
+    connect(field, &TNumEdit::entered, this, ui::guarded([this, field] { NumEdit1Enter(field); }));
+    connect(field, &TNumEdit::exited, this, ui::guarded([this, field] { NumEdit1Exit(field); }));
+    connect(field, &TNumEdit::keyDown, this, [this, field](QKeyEvent *key) {
+        ui::runGuarded([&] { NumEdit1KeyDown(field, key->key(), key->modifiers()); });
+    });
+    PageViewer *viewer = ppViewer1();
+    connect(viewer, &PageViewer::pageChanged, this,
+            ui::guarded([this, viewer] { ppViewer1PageChange(viewer); }));
+    connect(viewer, &PageViewer::statusChanged, this,
+            ui::guarded([this, viewer] { ppViewer1StatusChange(viewer); }));
+    // Only the user's choices: selecting an item from the code runs no handler.
+    QComboBox *zoom = AdrockComboBox1();
+    connect(zoom, qOverload<int>(&QComboBox::activated), this,
+            ui::guarded([this, zoom] { AdrockComboBox1Change(zoom); }));
+}
+
+void TCF_Preview7::Execute(reporting::Report &report)
+{
+    const QPointer<TCF_Preview7> self(this);
+    ppViewer1()->setReport(&report);
+    // The window outlives the call (its release is deferred): it must not keep the report.
+    const auto forget = qScopeGuard([self] {
+        if (self)
+            self->ppViewer1()->setReport(nullptr);
+    });
+    setWindowState(windowState() | Qt::WindowMaximized);
+    exec();
+}
+
+bool TCF_Preview7::event(QEvent *event)
+{
+    const bool handled = QDialog::event(event);
+    // The focus that arrives with the window's activation is no entry of the page field: give
+    // it to the field once the window is active, so that its first entry generates the pages.
+    if (event->type() == QEvent::WindowActivate && m_pageFieldPending)
+        QTimer::singleShot(0, this, [this] { enterPageField(); });
+    return handled;
+}
+
+bool TCF_Preview7::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == AdrockComboBox1()->view() && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TCF_Preview7::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous()) // restored from minimised: not shown anew
+        return;
+    ui::runGuarded([this] { FormShow(this); });
+    m_pageFieldPending = true;
+    // Until then the window itself holds the focus, so that activation does not hand it to
+    // the page field behind the field's back.
+    setFocus(Qt::OtherFocusReason);
+    // Without its activation the page field would never be entered and nothing generated.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !isActiveWindow())
+            activateWindow();
+    });
+}
+
+void TCF_Preview7::enterPageField()
+{
+    if (!m_pageFieldPending || !isVisible() || !isActiveWindow())
+        return;
+    m_pageFieldPending = false;
+    if (!NumEdit1()->hasFocus())
+        NumEdit1()->setFocus(Qt::OtherFocusReason);
+}
+
+void TCF_Preview7::contextMenuEvent(QContextMenuEvent *event)
+{
+    m_popupMenu->popup(event->globalPos());
+    event->accept();
+}
+
+void TCF_Preview7::FormShow(QObject *Sender)
+{
+    Q_UNUSED(Sender)
+    m_executed = false;
+    const QSignalBlocker quiet(AdrockComboBox1());
+    AdrockComboBox1()->setCurrentIndex(0);
+}
+
+void TCF_Preview7::NumEdit1Enter(QObject *Sender)
+{
+    Q_UNUSED(Sender)
+    if (m_executed)
+        return;
+    m_pageFieldPending = false;
+    const ui::WaitCursor busy;
+    ppViewer1()->generate();
+    m_executed = true;
+}
+
+void TCF_Preview7::NumEdit1Exit(QObject *Sender)
+{
+    Q_UNUSED(Sender)
+    PageViewer *viewer = ppViewer1();
+    viewer->gotoPage(pageNumberOf(NumEdit1()->Value()));
+    // A number beyond the report leaves the viewer where it was: show the page really shown.
+    if (viewer->pageCount() > 0 && NumEdit1()->Value() != viewer->absolutePageNo())
+        ppViewer1PageChange(viewer);
+}
+
+void TCF_Preview7::NumEdit1KeyDown(QObject *Sender, int Key, Qt::KeyboardModifiers Shift)
+{
+    PageViewer *viewer = ppViewer1();
+    const int vertical = viewer->verticalPosition();
+    const int horizontal = viewer->horizontalPosition();
+    // The last scroll position of the page: its range minus the visible height, never below 0,
+    // so that in a whole-page view Page Up and Page Down turn pages at once.
+    const int bottom = viewer->verticalBottom();
+    switch (Key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        NumEdit1Exit(Sender);
+        break;
+    case Qt::Key_PageUp:
+        if (vertical != 0) {
+            viewer->setVerticalPosition(vertical - StepsPerPage * viewer->verticalStep());
+        } else {
+            viewer->priorPage();
+            viewer->setVerticalPosition(viewer->verticalBottom());
+        }
+        break;
+    case Qt::Key_PageDown:
+        if (vertical == bottom) {
+            viewer->nextPage();
+            viewer->setVerticalPosition(0);
+        } else {
+            viewer->setVerticalPosition(vertical + StepsPerPage * viewer->verticalStep());
+        }
+        break;
+    case Qt::Key_Home:
+        if (isExactlyCtrl(Shift))
+            viewer->firstPage();
+        else
+            viewer->setVerticalPosition(0);
+        break;
+    case Qt::Key_End:
+        if (isExactlyCtrl(Shift))
+            viewer->lastPage();
+        else
+            viewer->setVerticalPosition(bottom);
+        break;
+    case Qt::Key_Left:
+        viewer->setHorizontalPosition(horizontal - viewer->horizontalStep());
+        break;
+    case Qt::Key_Right:
+        viewer->setHorizontalPosition(horizontal + viewer->horizontalStep());
+        break;
+    case Qt::Key_Up:
+        viewer->setVerticalPosition(vertical - viewer->verticalStep());
+        break;
+    case Qt::Key_Down:
+        viewer->setVerticalPosition(vertical + viewer->verticalStep());
+        break;
+    default:
+        break;
+    }
+}
+
+void TCF_Preview7::ppViewer1PageChange(QObject *Sender)
+{
+    Q_UNUSED(Sender)
+    NumEdit1()->setValue(ppViewer1()->absolutePageNo());
+}
+
+void TCF_Preview7::ppViewer1StatusChange(QObject *Sender)
+{
+    Q_UNUSED(Sender)
+    L_Status()->setText(ppViewer1()->status());
+    // Generation runs without returning to the event loop: show its progress now.
+    L_Status()->repaint();
+}
+
+void TCF_Preview7::AdrockComboBox1Change(QObject *Sender)
+{
+    Q_UNUSED(Sender)
+    PageViewer *viewer = ppViewer1();
+    const QString item = AdrockComboBox1()->currentText();
+    const auto percentOf = [&item]() -> int {
+        if (item == QLatin1String("Tamanho Normal"))
+            return 100;
+        for (const int percent : {10, 25, 50, 75, 100, 150})
+            if (item == QStringLiteral("%1%").arg(percent))
+                return percent;
+        return 0;
+    };
+    if (item == QStringLiteral("Largura da Página"))
+        viewer->setZoomSetting(PageViewer::ZoomSetting::PageWidth);
+    else if (item == QStringLiteral("Página Inteira"))
+        viewer->setZoomSetting(PageViewer::ZoomSetting::WholePage);
+    else if (const int percent = percentOf(); percent > 0)
+        viewer->setZoomPercentage(percent);
+    NumEdit1()->setFocus(Qt::OtherFocusReason);
+}
+
+void TCF_Preview7::SpeedButton3Click(QObject *Sender)
+{
+    Q_UNUSED(Sender)
+    ppViewer1()->firstPage();
+}
+
+void TCF_Preview7::SpeedButton4Click(QObject *Sender)
+{
+    Q_UNUSED(Sender)
+    ppViewer1()->priorPage();
+}
+
+void TCF_Preview7::SpeedButton5Click(QObject *Sender)
+{
+    Q_UNUSED(Sender)
+    ppViewer1()->nextPage();
+}
+
+void TCF_Preview7::SpeedButton6Click(QObject *Sender)
+{
+    Q_UNUSED(Sender)
+    ppViewer1()->lastPage();
+}
+
+void TCF_Preview7::B_ImprimeClick(QObject *Sender)
+{
+    Q_UNUSED(Sender)
+    ppViewer1()->print();
+}
+
+void TCF_Preview7::B_SairClick(QObject *Sender)
+{
+    Q_UNUSED(Sender)
+    close();
+}
+
+void TCF_Preview7::Imprime1Click(QObject *Sender)
+{
+    Q_UNUSED(Sender)
+    B_Imprime()->click();
+}
+
+void TCF_Preview7::Irparapgina1Click(QObject *Sender)
+{
+    Q_UNUSED(Sender)
+    NumEdit1()->setFocus(Qt::OtherFocusReason);
+}
+
+void TCF_Preview7::Zoom1Click(QObject *Sender)
+{
+    Q_UNUSED(Sender)
+    AdrockComboBox1()->setFocus(Qt::OtherFocusReason);
+}
+
+void TCF_Preview7::Sair1Click(QObject *Sender)
+{
+    Q_UNUSED(Sender)
+    B_Sair()->click();
+}
+
+} // namespace r13::framework

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace Ui {
+class TCF_Preview7;
+}
+
+namespace r13::reporting {
+class PageViewer;
+class Report;
+} // namespace r13::reporting
+
+namespace r13::framework {
+
+class TNumEdit;
+
+// The modal window that shows a report on screen: closing, printing, paging and zooming from
+// the tool bar, a page-number field that also drives the keyboard navigation, a status line and
+// a right-click menu whose shortcuts work anywhere in the window. The pages are generated lazily,
+// the first time the page field takes the focus after the window is shown.
+class TCF_Preview7 : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TCF_Preview7(QWidget *parent = nullptr);
+    ~TCF_Preview7() override;
+
+    // Shows report maximised and modally; returns when the window closes. The caller prepares
+    // the report (rows, handlers) beforehand; it must outlive the call and is not kept after it.
+    void Execute(reporting::Report &report);
+
+    // True once the report has been generated into the viewer since the window was last shown.
+    bool Executed() const { return m_executed; }
+
+    QToolButton *B_Sair() const;
+    QToolButton *B_Imprime() const;
+    QToolButton *SpeedButton3() const;
+    QToolButton *SpeedButton4() const;
+    QToolButton *SpeedButton5() const;
+    QToolButton *SpeedButton6() const;
+    TNumEdit *NumEdit1() const;
+    QComboBox *AdrockComboBox1() const;
+    reporting::PageViewer *ppViewer1() const;
+    QLabel *L_Status() const;
+    QMenu *PopupMenu1() const { return m_popupMenu; }
+
+    // Window shown: nothing generated yet; the zoom list shows page width, as the viewer starts.
+    void FormShow(QObject *Sender);
+    // Page field entered: generates the report's pages the first time after the window is shown.
+    // Errors of the report propagate.
+    void NumEdit1Enter(QObject *Sender);
+    // Page field left (and Enter in it): shows the page typed. A value that is not a whole number
+    // fitting 32 bits throws a conversion error and the page shown stays.
+    void NumEdit1Exit(QObject *Sender);
+    // Navigation keys of the page field (Enter, Page Up/Down, Home, End, arrows). Key is a
+    // Qt::Key; the field still processes the key afterwards.
+    void NumEdit1KeyDown(QObject *Sender, int Key, Qt::KeyboardModifiers Shift);
+    void ppViewer1PageChange(QObject *Sender);
+    void ppViewer1StatusChange(QObject *Sender);
+    // Applies the zoom named by the chosen item, then puts the focus in the page field.
+    void AdrockComboBox1Change(QObject *Sender);
+    void SpeedButton3Click(QObject *Sender);
+    void SpeedButton4Click(QObject *Sender);
+    void SpeedButton5Click(QObject *Sender);
+    void SpeedButton6Click(QObject *Sender);
+    // The print dialog, then the printer. Printing errors propagate.
+    void B_ImprimeClick(QObject *Sender);
+    void B_SairClick(QObject *Sender);
+    void Imprime1Click(QObject *Sender);
+    void Irparapgina1Click(QObject *Sender);
+    void Zoom1Click(QObject *Sender);
+    void Sair1Click(QObject *Sender);
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void setUpControls();
+    void createPopupMenu();
+    void connectHandlers();
+    void enterPageField();
+
+    std::unique_ptr<Ui::TCF_Preview7> ui;
+    QMenu *m_popupMenu = nullptr;
+    bool m_executed = false;
+    // Set on show until the page field has had its first entry.
+    bool m_pageFieldPending = false;
+};
+
+// The preview window being shown, while a caller runs it; null otherwise.
+extern QPointer<TCF_Preview7> CF_Preview7;
+
+} // namespace r13::framework

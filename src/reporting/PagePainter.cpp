@@ -1,0 +1,94 @@
+#include "reporting/PagePainter.h"
+
+#include "reporting/PageSet.h"
+#include "reporting/Units.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <vector>
+
+namespace r13::reporting {
+
+namespace {
+
+// Font point sizes are given for the paper; the device's own resolution decides its pixels, so
+// scale them to land on `pixelsPerMillimetre`.
+std::vector<QFont> fontsFor(const PageSet &pages, const QPainter &painter, double pixelsPerMillimetre)
+{
+    const int deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 96;
+    const double scale = pixelsPerMillimetre * MillimetresPerInch / (deviceDpi > 0 ? deviceDpi : 96);
+    std::vector<QFont> fonts;
+    fonts.reserve(size_t(pages.styleCount()));
+    for (int i = 0; i < pages.styleCount(); ++i) {
+        const ItemStyle &style = pages.style(i);
+        QFont font = style.font();
+        font.setPointSizeF(std::max(0.1, style.pointSize * scale));
+        fonts.push_back(font);
+    }
+    return fonts;
+}
+
+QPen penFor(const ItemStyle &style, double pixelsPerMillimetre)
+{
+    const double width = millimetresFromPoints(style.penWidthPoints) * pixelsPerMillimetre;
+    // Below a device pixel Qt's zero-width cosmetic pen draws the thinnest visible line.
+    QPen pen(QColor::fromRgba(style.penColor), width < 1.0 ? 0.0 : width);
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+} // namespace
+
+void PagePainter::paintPage(const PageSet &pages, int index, QPainter &painter, const QPointF &origin,
+                            double pixelsPerMillimetre)
+{
+    if (index < 0 || index >= pages.pageCount())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const std::vector<QFont> fonts = fontsFor(pages, painter, pixelsPerMillimetre);
+    const double s = pixelsPerMillimetre;
+    int currentFont = -1;
+    for (const PageItem &item : pages.page(index).items) {
+        const ItemStyle &style = pages.style(item);
+        const QRectF rect(origin.x() + double(item.x) * s, origin.y() + double(item.y) * s,
+                          double(item.width) * s, double(item.height) * s);
+        switch (item.kind) {
+        case PageItem::Kind::Text: {
+            if (currentFont != item.style) {
+                painter.setFont(fonts[item.style]);
+                currentFont = item.style;
+            }
+            painter.setPen(QColor::fromRgba(style.textColor));
+            int flags = style.alignment;
+            if (style.wordWrap)
+                flags |= Qt::TextWordWrap;
+            painter.drawText(rect, flags, item.text);
+            break;
+        }
+        case PageItem::Kind::Rectangle:
+            if (qAlpha(style.fillColor) > 0)
+                painter.fillRect(rect, QColor::fromRgba(style.fillColor));
+            if (style.penWidthPoints > 0) {
+                painter.setPen(penFor(style, s));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(rect);
+            }
+            break;
+        case PageItem::Kind::Line:
+            painter.setPen(penFor(style, s));
+            painter.drawLine(rect.topLeft(), rect.bottomRight());
+            break;
+        case PageItem::Kind::Image:
+            if (item.image >= 0 && item.image < pages.imageCount())
+                painter.drawImage(rect, pages.image(item.image));
+            break;
+        }
+    }
+    painter.restore();
+}
+
+} // namespace r13::reporting

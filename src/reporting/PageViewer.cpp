@@ -1,0 +1,290 @@
+#include "reporting/PageViewer.h"
+
+#include "reporting/PageImage.h"
+#include "reporting/PagePainter.h"
+#include "reporting/PageSet.h"
+#include "reporting/PrinterDevice.h"
+#include "reporting/ReportError.h"
+#include "reporting/ReportGenerator.h"
+#include "reporting/Units.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+namespace r13::reporting {
+
+namespace {
+
+// Arrow keys and the wheel move this much paper.
+constexpr double StepMillimetres = 5.0;
+constexpr int StatusEveryPages = 10;
+
+} // namespace
+
+PageViewer::PageViewer(QWidget *parent) : QAbstractScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setBackgroundRole(QPalette::Dark);
+    viewport()->setBackgroundRole(QPalette::Dark);
+    viewport()->setAutoFillBackground(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+PageViewer::~PageViewer() = default;
+
+int PageViewer::pageCount() const
+{
+    return m_pages ? m_pages->pageCount() : 0;
+}
+
+void PageViewer::generate()
+{
+    if (!m_report)
+        throw ReportError(QStringLiteral("Nenhum relatório foi associado à visualização."));
+    ReportGenerator generator(*m_report);
+    generator.setProgress([this](int pages) {
+        if (pages == 1 || pages % StatusEveryPages == 0)
+            setStatus(QStringLiteral("Gerando página %1...").arg(pages));
+    });
+    auto pages = generator.generate();
+    setPages(std::move(pages));
+}
+
+void PageViewer::setPages(std::shared_ptr<const PageSet> pages)
+{
+    m_pages = std::move(pages);
+    m_page = 0;
+    updateScrollBars();
+    showPage(1, true);
+    viewport()->update();
+}
+
+void PageViewer::showPage(int absolutePageNo, bool force)
+{
+    const int count = pageCount();
+    const int page = count == 0 ? 0 : std::clamp(absolutePageNo, 1, count);
+    if (page == m_page && !force)
+        return;
+    m_page = page;
+    viewport()->update();
+    setStatus(count == 0 ? QString() : QStringLiteral("Página %1 de %2").arg(page).arg(count));
+    Q_EMIT pageChanged(page);
+}
+
+void PageViewer::firstPage()
+{
+    showPage(1, false);
+}
+
+void PageViewer::priorPage()
+{
+    showPage(m_page - 1, false);
+}
+
+void PageViewer::nextPage()
+{
+    showPage(m_page + 1, false);
+}
+
+void PageViewer::lastPage()
+{
+    showPage(pageCount(), false);
+}
+
+void PageViewer::gotoPage(int absolutePageNo)
+{
+    showPage(absolutePageNo, false);
+}
+
+void PageViewer::setZoomSetting(ZoomSetting setting)
+{
+    m_zoomSetting = setting;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void PageViewer::setZoomPercentage(int percent)
+{
+    m_zoomPercentage = std::clamp(percent, 1, 1000);
+    m_zoomSetting = ZoomSetting::Percentage;
+    updateScrollBars();
+    viewport()->update();
+}
+
+double PageViewer::pixelsPerMillimetre() const
+{
+    const QSizeF paper = m_pages ? m_pages->pageSize() : QSizeF(210.0, 297.0);
+    const double room = 2.0 * DeadSpace;
+    const double byWidth = std::max(1.0, viewport()->width() - room) / paper.width();
+    switch (m_zoomSetting) {
+    case ZoomSetting::PageWidth:
+        return byWidth;
+    case ZoomSetting::WholePage:
+        return std::min(byWidth, std::max(1.0, viewport()->height() - room) / paper.height());
+    case ZoomSetting::Percentage:
+        break;
+    }
+    return m_zoomPercentage / 100.0 * logicalDpiX() / MillimetresPerInch;
+}
+
+QSize PageViewer::contentSize() const
+{
+    const QSizeF paper = m_pages ? m_pages->pageSize() : QSizeF(210.0, 297.0);
+    const double scale = pixelsPerMillimetre();
+    return QSize(int(std::lround(paper.width() * scale)) + 2 * DeadSpace,
+                 int(std::lround(paper.height() * scale)) + 2 * DeadSpace);
+}
+
+QRect PageViewer::pageRect() const
+{
+    const QSize content = contentSize();
+    const QSize page = content - QSize(2 * DeadSpace, 2 * DeadSpace);
+    // A page narrower than the view sits in its middle.
+    const int left = content.width() < viewport()->width() ? (viewport()->width() - page.width()) / 2
+                                                           : DeadSpace - horizontalScrollBar()->value();
+    const int top = content.height() < viewport()->height() ? (viewport()->height() - page.height()) / 2
+                                                            : DeadSpace - verticalScrollBar()->value();
+    return QRect(QPoint(left, top), page);
+}
+
+void PageViewer::updateScrollBars()
+{
+    // Page width depends on whether the vertical bar takes room, so settle in two rounds.
+    for (int round = 0; round < 2; ++round) {
+        const QSize content = contentSize();
+        const QSize view = viewport()->size();
+        const int step = std::max(1, int(std::lround(StepMillimetres * pixelsPerMillimetre())));
+        verticalScrollBar()->setRange(0, std::max(0, content.height() - view.height()));
+        verticalScrollBar()->setPageStep(std::max(1, view.height()));
+        verticalScrollBar()->setSingleStep(step);
+        horizontalScrollBar()->setRange(0, std::max(0, content.width() - view.width()));
+        horizontalScrollBar()->setPageStep(std::max(1, view.width()));
+        horizontalScrollBar()->setSingleStep(step);
+    }
+}
+
+int PageViewer::verticalPosition() const
+{
+    return verticalScrollBar()->value();
+}
+
+void PageViewer::setVerticalPosition(int pixels)
+{
+    verticalScrollBar()->setValue(pixels);
+}
+
+int PageViewer::verticalStep() const
+{
+    return verticalScrollBar()->singleStep();
+}
+
+int PageViewer::verticalRange() const
+{
+    return contentSize().height();
+}
+
+int PageViewer::verticalBottom() const
+{
+    return verticalScrollBar()->maximum();
+}
+
+int PageViewer::horizontalPosition() const
+{
+    return horizontalScrollBar()->value();
+}
+
+void PageViewer::setHorizontalPosition(int pixels)
+{
+    horizontalScrollBar()->setValue(pixels);
+}
+
+int PageViewer::horizontalStep() const
+{
+    return horizontalScrollBar()->singleStep();
+}
+
+int PageViewer::horizontalRange() const
+{
+    return contentSize().width();
+}
+
+int PageViewer::visibleHeight() const
+{
+    return viewport()->height();
+}
+
+int PageViewer::visibleWidth() const
+{
+    return viewport()->width();
+}
+
+void PageViewer::setStatus(const QString &status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    Q_EMIT statusChanged(m_status);
+}
+
+void PageViewer::print()
+{
+    if (!m_pages)
+        return;
+    if (!PrinterDevice::hasPrinter())
+        throw ReportError(QStringLiteral("Nenhuma impressora está instalada neste computador."));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFromTo(1, pageCount());
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, pageCount());
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
+                      QAbstractPrintDialog::PrintShowPageSize);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printTo(printer);
+}
+
+void PageViewer::printTo(QPrinter &printer)
+{
+    if (!m_pages)
+        return;
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    setStatus(QStringLiteral("Imprimindo..."));
+    PrinterDevice::print(*m_pages, printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+    setStatus(QStringLiteral("Página %1 de %2").arg(m_page).arg(pageCount()));
+}
+
+QImage PageViewer::thumbnail(int absolutePageNo, const QSize &size) const
+{
+    return m_pages ? renderPageImage(*m_pages, absolutePageNo - 1, size) : QImage();
+}
+
+void PageViewer::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), palette().color(QPalette::Dark));
+    if (!m_pages || m_page < 1)
+        return;
+    const QRect page = pageRect();
+    painter.fillRect(page.translated(3, 3), palette().color(QPalette::Shadow));
+    painter.fillRect(page, Qt::white);
+    painter.setClipRect(page.intersected(event->rect()));
+    PagePainter::paintPage(*m_pages, m_page - 1, painter, page.topLeft(), pixelsPerMillimetre());
+}
+
+void PageViewer::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void PageViewer::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+} // namespace r13::reporting

@@ -1,0 +1,52 @@
+#include "reporting/PrinterDevice.h"
+
+#include "reporting/PageLayoutFor.h"
+#include "reporting/PagePainter.h"
+#include "reporting/PageSet.h"
+#include "reporting/ReportError.h"
+#include "reporting/Units.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+
+namespace r13::reporting {
+
+bool PrinterDevice::hasPrinter()
+{
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+void PrinterDevice::print(const PageSet &pages, QPrinter &printer, int fromPage, int toPage)
+{
+    // Without printers Qt quietly turns a native printer into a PDF one with no file.
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    if (!toFile && (!hasPrinter() || printer.printerName().isEmpty()))
+        throw ReportError(QStringLiteral("Nenhuma impressora está instalada neste computador."));
+    const int first = std::max(1, fromPage);
+    const int last = toPage <= 0 ? pages.pageCount() : std::min(toPage, pages.pageCount());
+    if (first > last)
+        throw ReportError(
+            QStringLiteral("Não há páginas a imprimir no intervalo %1 a %2.").arg(fromPage).arg(toPage));
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayoutFor(pages.pageSize()));
+    if (!pages.title().isEmpty())
+        printer.setDocName(pages.title());
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw ReportError(QStringLiteral("Não foi possível iniciar a impressão em \"%1\".")
+                              .arg(toFile ? printer.outputFileName() : printer.printerName()));
+    const double pixelsPerMillimetre = printer.resolution() / MillimetresPerInch;
+    for (int number = first; number <= last; ++number) {
+        if (number > first && !printer.newPage()) {
+            printer.abort();
+            throw ReportError(QStringLiteral("A impressão falhou na página %1.").arg(number));
+        }
+        PagePainter::paintPage(pages, number - 1, painter, QPointF(0, 0), pixelsPerMillimetre);
+    }
+    if (!painter.end())
+        throw ReportError(QStringLiteral("A impressão não foi concluída."));
+}
+
+} // namespace r13::reporting

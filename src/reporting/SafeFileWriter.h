@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+#include <memory>
+
+namespace r13::reporting {
+
+// Writes a file so that it is either complete or not there: a regular file goes to a temporary
+// beside it and replaces the target only when everything was written. A device that is not a
+// regular file (a pipe, /dev/full) is written directly, and its write errors still count.
+class SafeFileWriter {
+public:
+    // Opens the target; throws ReportError with the system's reason when it cannot.
+    explicit SafeFileWriter(const QString &path);
+    ~SafeFileWriter(); // discards everything unless commit() succeeded
+    SafeFileWriter(const SafeFileWriter &) = delete;
+    SafeFileWriter &operator=(const SafeFileWriter &) = delete;
+
+    QIODevice *device();
+    // Finishes the file; throws ReportError (and leaves no file) when any write failed.
+    void commit();
+    // Marks the file as failed so that commit() throws and nothing replaces the target.
+    void fail(const QString &reason);
+
+private:
+    QString m_path;
+    std::unique_ptr<QSaveFile> m_save;
+    std::unique_ptr<QFile> m_direct;
+    QString m_failure;
+};
+
+} // namespace r13::reporting
