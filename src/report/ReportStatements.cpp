@@ -439,11 +439,13 @@ QStringList relatorioSql()
     sql += pieceLotBranch();
     sql += QStringLiteral("UNION ALL\n");
     sql += receptionBranch();
+    // Slaughter registrations carry the time of day; ordering by it would scatter an order's
+    // quarters, whose header and totals go by the slaughter day.
     sql += QStringLiteral(
         ")\n"
-        "ORDER BY DATA_ENTRADA NULLS LAST, DATA_ABATE NULLS LAST, DESCRICAO NULLS LAST, OP NULLS LAST,\n"
-        "         CODIGO_SIF NULLS LAST, DATA_MOVIMENTO NULLS LAST, SEQUENCIA_ABATE NULLS LAST,\n"
-        "         BANDA NULLS LAST\n");
+        "ORDER BY DATA_ENTRADA NULLS LAST, TRUNC(DATA_ABATE) NULLS LAST, DESCRICAO NULLS LAST,\n"
+        "         OP NULLS LAST, CODIGO_SIF NULLS LAST, DATA_MOVIMENTO NULLS LAST,\n"
+        "         SEQUENCIA_ABATE NULLS LAST, BANDA NULLS LAST\n");
     return toLines(sql);
 }
 

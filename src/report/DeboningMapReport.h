@@ -1,0 +1,52 @@
+#pragma once
+
+#include "report/DeboningMapHooks.h"
+#include "report/ForwardingRowSource.h"
+#include "reporting/PageSet.h"
+#include "reporting/Report.h"
+
+#include <memory>
+
+namespace r13::reporting {
+class TextMeasurer;
+}
+
+namespace r13::report {
+
+// The deboning map (ppRelatorio): its definition and the handlers that fill the header, pick
+// the column layout and query the legend while it generates. The window supplies its state and
+// the logo and legend through the hooks; the report rows come from the pipeline it is given.
+class DeboningMapReport {
+public:
+    explicit DeboningMapReport(DeboningMapHooks hooks = {});
+    ~DeboningMapReport();
+    DeboningMapReport(const DeboningMapReport &) = delete;
+    DeboningMapReport &operator=(const DeboningMapReport &) = delete;
+
+    // ppBDEPipeline1: not owned, must outlive every generation; opened by the report when closed.
+    void setPipeline(reporting::RowSource *ppBDEPipeline1) { ppRelatorio.setRowSource(ppBDEPipeline1); }
+    // Runs the report into pages. Throws what a handler or the data throws (DbError, ReportError).
+    std::shared_ptr<reporting::PageSet> generate();
+
+    // The three handlers, attached to the report; public so a caller can tell what they do.
+    void ppRelatorioBeforePrint();
+    void ppHeaderBand1BeforePrint();
+    void ppSummaryBand1BeforePrint();
+
+    reporting::Report ppRelatorio;
+
+    // Fields of the legend rows, in the legend statement's order.
+    static QStringList legendFields();
+
+private:
+    RelatorioParametros parametros() const;
+    void carregaLogotipo();
+    void fitOrderList(const QString &orders);
+
+    DeboningMapHooks m_hooks;
+    ForwardingRowSource m_legenda;
+    int m_imageTag = 0; // ppImage1's tag: 1 once the logo was asked for
+    std::unique_ptr<reporting::TextMeasurer> m_measurer;
+};
+
+} // namespace r13::report

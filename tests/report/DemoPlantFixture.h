@@ -1,0 +1,72 @@
+#pragma once
+
+// A small demo plant in a temporary folder, reached the way the report reaches its database:
+// through a data-access connection, logged in, with the role enabled and company 1 selected.
+
+#include "db/Connection.h"
+#include "db/ConnectionParams.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/TypeMapping.h"
+#include "suitedb/DemoPlant.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+struct DemoPlantFixture {
+    QTemporaryDir dir;
+    QString path;
+    r13::suitedb::DemoPlantSummary summary;
+    std::unique_ptr<r13::db::Connection> connection;
+
+    // Throws SuiteDbError or DbError when the plant cannot be built or reached.
+    void create(int days = 3, int carcassesPerDay = 90)
+    {
+        path = dir.filePath(QStringLiteral("demo.db"));
+        r13::suitedb::DemoPlantOptions options;
+        options.days = days;
+        options.carcassesPerDay = carcassesPerDay;
+        options.seed = 13;
+        options.endDate = QDate(2024, 3, 10);
+        summary = r13::suitedb::generateDemoPlant(path, options);
+
+        connection = std::make_unique<r13::db::Connection>();
+        connection->setParam(r13::db::ConnectionParams::Database, QStringLiteral("sqlite:") + path);
+        connection->setParam(r13::db::ConnectionParams::UserName, QStringLiteral("DEMO"));
+        connection->setParam(r13::db::ConnectionParams::Password, QStringLiteral("demo"));
+        connection->setMapRules(r13::db::mainConnectionRules());
+        connection->open();
+        r13::db::Query role(*connection, {QStringLiteral("SET ROLE KEPLO_USER IDENTIFIED BY \"demo-role\"")});
+        role.execute();
+        r13::db::Query company(*connection, {QStringLiteral("BEGIN KEPLO.PKG_KEPLO.SET_EMPRESA(1); END;")});
+        company.execute();
+    }
+
+    // Rows of a statement as lists of values.
+    QList<QVariantList> rows(const QStringList &sql) const
+    {
+        r13::db::Query query(*connection, sql);
+        query.open();
+        QList<QVariantList> out;
+        for (int r = 0; r < query.rowCount(); ++r) {
+            QVariantList row;
+            for (int c = 0; c < query.fieldCount(); ++c)
+                row << query.cell(r, c);
+            out << row;
+        }
+        return out;
+    }
+};
+
+// Runs `expr`; a DbError fails the test with the driver's text and the statement.
+#define QVERIFY_DB(expr)                                                                                     \
+    do {                                                                                                     \
+        try {                                                                                                \
+            expr;                                                                                            \
+        } catch (const r13::db::DbError &e_) {                                                               \
+            QFAIL(qPrintable(QStringLiteral("%1 failed: %2\n   statement: %3")                               \
+                                 .arg(QStringLiteral(#expr),                                                 \
+                                      e_.driverText().isEmpty() ? e_.message() : e_.driverText(),            \
+                                      e_.statement())));                                                     \
+        }                                                                                                    \
+    } while (false)
