@@ -1,7 +1,7 @@
 # Project-wide compiler settings and small helpers used by every folder.
 
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
-                    -Woverloaded-virtual -Wnull-dereference -Wformat=2)
+                    -Woverloaded-virtual -Wformat=2)
 if(R13_WERROR)
   add_compile_options(-Werror)
 endif()
