@@ -23,8 +23,10 @@ DbError::DbError(const QString &message, const QString &driverText, const QStrin
 
 QString DbError::redact(const QString &text, const QString &password)
 {
-    static const QRegularExpression identifiedBy(QStringLiteral(R"((IDENTIFIED\s+BY\s+)("[^"]*"|\S+))"),
-                                                 QRegularExpression::CaseInsensitiveOption);
+    // A quoted password doubles its inner quotes, and an unclosed one runs to the end: mask it all.
+    static const QRegularExpression identifiedBy(
+        QStringLiteral(R"((IDENTIFIED\s+BY\s+)("(?:[^"]|"")*"?|\S+))"),
+        QRegularExpression::CaseInsensitiveOption);
     QString result = text;
     result.replace(identifiedBy, QStringLiteral("\\1****"));
     // Shorter passwords would mask ordinary words and digits of the message.

@@ -185,6 +185,11 @@ void TNumEdit::keyPressEvent(QKeyEvent *event)
         return;
     const QString characters = typedCharacters(event);
     if (characters.isEmpty() || isReadOnly()) {
+        // Alt with a character types nothing here; the line edit would insert that text unfiltered.
+        if (!isReadOnly() && !event->text().isEmpty() && event->text().front().isPrint()) {
+            event->ignore();
+            return;
+        }
         QLineEdit::keyPressEvent(event);
         return;
     }

@@ -10,6 +10,8 @@
 
 namespace r13::search {
 
+QPointer<TF_PesquisaGlobal7> F_PesquisaGlobal7;
+
 namespace {
 
 const QString kRowId = QStringLiteral("ROWID");

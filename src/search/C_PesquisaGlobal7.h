@@ -2,6 +2,7 @@
 
 #include "search/LookupDialog.h"
 
+#include <QPointer>
 #include <QVariant>
 #include <memory>
 
@@ -48,5 +49,9 @@ private:
     std::unique_ptr<Ui::TF_PesquisaGlobal7> ui;
     pgStyle m_style = pgWordSearch;
 };
+
+// The shared instance made by the library's start sequence (F_PesquisaGlobal7); null before it
+// and after LibExit.
+extern QPointer<TF_PesquisaGlobal7> F_PesquisaGlobal7;
 
 } // namespace r13::search

@@ -14,6 +14,8 @@
 
 namespace r13::search {
 
+QPointer<TF_PesquisaGlobal7Report> F_PesquisaGlobal7Report;
+
 namespace {
 
 const QString kSel = QStringLiteral("SEL");

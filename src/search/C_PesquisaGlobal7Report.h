@@ -3,6 +3,7 @@
 #include "search/LookupDialog.h"
 #include "search/TParametrosPesquisa.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -65,5 +66,9 @@ private:
     bool vAtualizandoCheck = false; // a search started by an active-filter box: never confirms
     bool m_openingSearch = false;   // the search of the showing: never confirms either
 };
+
+// The shared instance made by the library's start sequence (F_PesquisaGlobal7Report); null
+// before it and after LibExit.
+extern QPointer<TF_PesquisaGlobal7Report> F_PesquisaGlobal7Report;
 
 } // namespace r13::search

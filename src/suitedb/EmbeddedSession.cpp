@@ -68,8 +68,12 @@ std::unique_ptr<EmbeddedSession> EmbeddedSession::attach(sqlite3 *db, const QStr
     bool suiteFile = false;
     try {
         suiteFile = isSuiteDatabase(db);
-    } catch (const SuiteDbError &) {
-        suiteFile = false; // not a database at all, or unreadable
+    } catch (const SuiteDbError &error) {
+        // Only a file that is no database at all is the wrong file; a locked or damaged one
+        // must say so, or the user would replace a good database.
+        if ((sqlite3_errcode(db) & 0xff) != SQLITE_NOTADB)
+            throw SuiteDbError(std::string("Não foi possível ler o banco de dados: ") + error.what());
+        suiteFile = false;
     }
     if (!suiteFile)
         throw SuiteDbError("ORA-12154: o arquivo informado não é um banco de dados da suíte");

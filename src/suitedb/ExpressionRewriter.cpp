@@ -22,6 +22,15 @@ bool isNameToken(const SqlNode &node)
            (node.token.kind == SqlToken::Word || node.token.kind == SqlToken::QuotedIdentifier);
 }
 
+// A token that a word written right beside it would run into.
+bool runsIntoWord(const SqlNodes &nodes, qsizetype index)
+{
+    if (index < 0 || index >= nodes.size() || nodes[index].isGroup)
+        return false;
+    const SqlToken::Kind kind = nodes[index].token.kind;
+    return kind == SqlToken::Word || kind == SqlToken::Parameter || kind == SqlToken::Number;
+}
+
 bool isArithmetic(const SqlNodes &nodes, qsizetype index)
 {
     if (index < 0)
@@ -84,7 +93,10 @@ qsizetype operandEnd(const SqlNodes &nodes, qsizetype start)
     while (end + 1 < nodes.size() && nodes[end].isSymbol(".") && isNameToken(nodes[end + 1]))
         end += 2;
     const qsizetype next = nextSignificant(nodes, end - 1);
-    if (node.token.kind == SqlToken::Word && next >= 0 && nodes[next].isGroup)
+    // "WHERE (A) || 'x'": a parenthesis after a keyword starts the next operand, it is no call.
+    const bool keyword = isOneOfWords(node, {"SELECT", "DISTINCT", "WHERE", "AND", "OR", "NOT", "WHEN",
+                                             "THEN", "ELSE", "ON", "HAVING", "BY", "LIKE", "BETWEEN"});
+    if (node.token.kind == SqlToken::Word && !keyword && next >= 0 && nodes[next].isGroup)
         return next + 1;
     return end;
 }
@@ -160,6 +172,11 @@ void ExpressionRewriter::rewriteWords(SqlNodes &nodes)
         SqlNode &node = nodes[i];
         if (!node.isGroup && node.token.kind == SqlToken::String && node.token.text == QLatin1String("''")) {
             node = SqlNode::word(QStringLiteral("NULL")); // Oracle: the empty text is NULL
+            // "''FROM": the word must not run into its neighbours.
+            if (runsIntoWord(nodes, i + 1))
+                nodes.insert(i + 1, SqlNode::space());
+            if (runsIntoWord(nodes, i - 1))
+                nodes.insert(i++, SqlNode::space());
             continue;
         }
         if (node.isGroup || node.token.kind != SqlToken::Word)
@@ -275,6 +292,9 @@ void ExpressionRewriter::rewriteConcatenations(SqlNodes &nodes)
         nodes.erase(nodes.begin() + i, nodes.begin() + last);
         nodes.insert(i, SqlNode::group(arguments));
         nodes.insert(i, SqlNode::word(QStringLiteral("R13_CONCAT")));
+        // "AND'a'||'b'": the call must not run into the word before it.
+        if (runsIntoWord(nodes, i - 1))
+            nodes.insert(i++, SqlNode::space());
         i += 2;
     }
 }

@@ -65,6 +65,11 @@ double dayNumber(const QDateTime &dateTime)
 
 QDateTime dateTimeOfDayNumber(double days)
 {
+    // Day numbers of the years 1 to 9999 only: anything else (NaN too) would overflow the day count.
+    static const double first = dayNumber(QDate(1, 1, 1));
+    static const double afterLast = dayNumber(QDate(10000, 1, 1));
+    if (!(days >= first && days < afterLast))
+        return {};
     double whole = std::floor(days);
     qint64 seconds = std::llround((days - whole) * 86400.0);
     if (seconds >= 86400) {
@@ -80,6 +85,8 @@ std::optional<QString> formatOracleDate(double days, const QString &format)
     if (!elements)
         return std::nullopt;
     const QDateTime value = dateTimeOfDayNumber(days);
+    if (!value.isValid())
+        notADate("ORA-01841: o ano (completo) deve estar entre -4713 e +9999, e não ser 0");
     const QDate date = value.date();
     const QTime time = value.time();
     auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };

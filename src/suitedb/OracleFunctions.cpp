@@ -107,10 +107,14 @@ void toChar(sqlite3_context *context, int argc, sqlite3_value **argv)
     const QString format = textOf(argv[1], state);
     if (!days)
         return resultError(context, QStringLiteral("ORA-01722: número inválido"));
-    const auto text = formatOracleDate(*days, format);
-    if (!text)
-        return resultError(context, QStringLiteral("ORA-01821: formato de data não reconhecido"));
-    resultText(context, *text);
+    try {
+        const auto text = formatOracleDate(*days, format);
+        if (!text)
+            return resultError(context, QStringLiteral("ORA-01821: formato de data não reconhecido"));
+        resultText(context, *text);
+    } catch (const std::exception &error) {
+        resultError(context, QString::fromUtf8(error.what()));
+    }
 }
 
 void toDate(sqlite3_context *context, int argc, sqlite3_value **argv)

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void typing();
     void copyPasteAndCutPassTheFilter();
     void otherControlKeysAreRefused();
+    void keysWithAltTypeNothing_data();
+    void keysWithAltTypeNothing();
     void refusesWhatWouldNotFitTheWidth();
     void readsTheValueFromTheText_data();
     void readsTheValueFromTheText();
@@ -184,6 +186,35 @@ void tst_NumEdit::otherControlKeysAreRefused()
     QCOMPARE(f.edit->text(), QStringLiteral("1,5"));
     QCOMPARE(f.edit->cursorPosition(), 3);
     QCOMPARE(beeped.count(), 2);
+}
+
+void tst_NumEdit::keysWithAltTypeNothing_data()
+{
+    QTest::addColumn<char>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    QTest::newRow("regression: Alt+letter went in unfiltered")
+        << 'n' << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("regression: Alt+digit went in unfiltered")
+        << '5' << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("regression: Shift+Alt+separator went in unfiltered")
+        << ',' << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier);
+}
+
+void tst_NumEdit::keysWithAltTypeNothing()
+{
+    QFETCH(char, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    Fixture f;
+    QVERIFY(f.focusEdit());
+    f.edit->setText(QStringLiteral("12,5"));
+    f.edit->setCursorPosition(1);
+
+    QTest::keyClick(f.edit, key, modifiers);
+
+    QCOMPARE(f.edit->text(), QStringLiteral("12,5"));
+    QCOMPARE(f.edit->cursorPosition(), 1);
 }
 
 void tst_NumEdit::refusesWhatWouldNotFitTheWidth()

@@ -82,6 +82,18 @@ void tst_DialectAdapter::rewrites_data()
     QTest::newRow("case as an operand")
         << "SELECT CASE WHEN X=1 THEN 'a'||'b' END || 'c'"
         << "SELECT R13_CONCAT(CASE WHEN X=1 THEN R13_CONCAT('a', 'b') END, 'c')";
+    QTest::newRow("regression: a keyword before a parenthesised operand is no call")
+        << "SELECT A FROM T WHERE (A)||'x' = 'y' AND (B || C) || 'z' = 'w'"
+        << "SELECT A FROM T WHERE R13_CONCAT((A), 'x') = 'y' AND R13_CONCAT((R13_CONCAT(B, C)), 'z') = 'w'";
+    QTest::newRow("regression: the concatenation never runs into the word before it")
+        << "SELECT 1 FROM T WHERE X=1 AND'a'||'b'='ab'"
+        << "SELECT 1 FROM T WHERE X=1 AND R13_CONCAT('a', 'b')='ab'";
+    QTest::newRow("regression: the empty literal's NULL never runs into a word beside it")
+        << "SELECT ''FROM DUAL WHERE X = 1 OR''IS NULL"
+        << "SELECT NULL FROM DUAL WHERE X = 1 OR NULL IS NULL";
+    QTest::newRow("regression: a parameter before a concatenation keeps its name")
+        << "SELECT :R(1)||'x' FROM DUAL"
+        << "SELECT :R R13_CONCAT((1), 'x') FROM DUAL";
     QTest::newRow("empty literal is null") << "SELECT NVL(X, '') FROM DUAL"
                                            << "SELECT NVL(X, NULL) FROM DUAL";
     QTest::newRow("literals, quoted names, comments and parameters untouched")

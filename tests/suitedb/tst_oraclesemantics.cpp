@@ -123,6 +123,12 @@ void tst_OracleSemantics::errors_data()
                                            << "NAO_EXISTE";
     QTest::newRow("to_char with an unknown format") << "SELECT TO_CHAR(1, 'FM999') FROM DUAL"
                                                     << "ORA-01821";
+    QTest::newRow("regression: to_char of a day number beyond the year 9999 does not overflow")
+        << "SELECT TO_CHAR(1e300, 'DD/MM/YYYY') FROM DUAL"
+        << "ORA-01841";
+    QTest::newRow("regression: to_char of a day number before the year 1 does not overflow")
+        << "SELECT TO_CHAR(-1e19, 'DD/MM/YYYY') FROM DUAL"
+        << "ORA-01841";
 }
 
 void tst_OracleSemantics::errors()

@@ -17,6 +17,9 @@ struct Command {
 
 const Command kCommands[] = {
     {"demo-db", "cria um banco de dados de demonstração (frigorífico fictício)", r13::host::runDemoDb},
+    {"run", "carrega a biblioteca do relatório como o sistema hospedeiro e abre o relatório",
+     r13::host::runHost},
+    {"pdf", "gera o relatório com os filtros dados direto num arquivo PDF", r13::host::runPdf},
 };
 
 int usage(QTextStream &out)

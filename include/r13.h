@@ -1,0 +1,74 @@
+/* R13 - Mapeamento de Quartos Desossados: the report library's interface for hosts.
+ *
+ * Call order: load the library; DBSyncXE; SetEmpresa whenever the host's company changes;
+ * Ex_F_RMapeamentoDesossaV6 as often as the user asks for the report; LibExit once; unload.
+ * Every function runs on the host's user-interface thread and never lets an error escape:
+ * it returns 0 when done and non-zero when it failed, and R13LastError then tells why.
+ * A host that declares these functions without a result loses nothing.
+ *
+ * A host built with Qt Widgets creates its QApplication before loading the library, which then
+ * shares it; a host without one gets the library's own, created at load and destroyed at
+ * unload together with every window of the library.
+ */
+#ifndef R13_H
+#define R13_H
+
+#if defined(_WIN32) && !defined(_WIN64)
+#define R13_CALL __stdcall /* plain names through the library's .def file */
+#else
+#define R13_CALL
+#endif
+
+#if defined(_WIN32)
+#ifdef R13_BUILDING_LIBRARY
+#define R13_API __declspec(dllexport)
+#else
+#define R13_API __declspec(dllimport)
+#endif
+#elif defined(__GNUC__)
+#define R13_API __attribute__((visibility("default")))
+#else
+#define R13_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Connects to the database and sets up the session (role, national-language settings, the
+ * company of DEFAULT COMPANY). `first` and `second` are ignored. `connectionText` is a
+ * zero-terminated text in the system's 8-bit encoding, NAME=VALUE lines ended by CR LF, CR
+ * or LF; names SERVER NAME, USER NAME, PASSWORD, DEFAULT COMPANY, compared without regard
+ * to case, nothing trimmed. A second call reconnects with the new text. */
+R13_API int R13_CALL DBSyncXE(void *first, void *second, const char *connectionText);
+
+/* Selects the session's current company. */
+R13_API int R13_CALL SetEmpresa(double codigo);
+
+/* Creates and shows a new report window. `first` is ignored. With `modal` non-zero the call
+ * returns when the user closes the window; when the server's clock is more than 3 hours
+ * away from this computer's, it warns the user, shows no window and still returns 0.
+ * Otherwise the window stays open beside the host's and the call returns at once. */
+R13_API int R13_CALL Ex_F_RMapeamentoDesossaV6(void *first, unsigned char modal);
+
+/* Releases the library's shared objects; call it once before unloading. Further calls do
+ * nothing. */
+R13_API int R13_CALL LibExit(void);
+
+/* Batch output: fills a report window (never shown) with the defaults a fresh window has and
+ * then the filter options in `options` (NAME=VALUE or NAME lines: linha, abate, sem-abate,
+ * desossa, ops, familia, habilitacao, sem-sequestro, sem-peso, sem-horario, sem-legenda), and
+ * writes the report to the PDF file `outPath`, whole or not at all. Both texts are zero-terminated
+ * in the system's 8-bit encoding; `options` may be null. A message the window would show (unknown
+ * family or qualification, reversed period) makes the call fail with that message. */
+R13_API int R13_CALL R13RenderPdf(const char *options, const char *outPath);
+
+/* Why the last call failed, in the system's 8-bit encoding; an empty text after a call
+ * that succeeded. Valid until the next call of any of these functions; never null. */
+R13_API const char *R13_CALL R13LastError(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* R13_H */

@@ -1,0 +1,83 @@
+#include "host/PdfRequest.h"
+
+#include "host/Library.h"
+#include "report/DeboningMapFilters.h"
+#include "report/U_RMapeamentoDesossaV6.h"
+#include "ui/Abort.h"
+#include "ui/Application.h"
+#include "ui/Messages.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QStringList>
+#include <stdexcept>
+
+namespace r13::host {
+
+namespace {
+
+// While it lives, messages are kept instead of shown: nobody is there to answer them.
+class MessageRecorder {
+public:
+    MessageRecorder()
+        : m_previous(ui::setMessageHandler([this](ui::MessageKind kind, const QString &text) {
+              if (kind != ui::MessageKind::Information || !text.isEmpty())
+                  m_texts << text;
+          }))
+    {
+    }
+    ~MessageRecorder() { ui::setMessageHandler(std::move(m_previous)); }
+    MessageRecorder(const MessageRecorder &) = delete;
+    MessageRecorder &operator=(const MessageRecorder &) = delete;
+
+    const QStringList &texts() const { return m_texts; }
+
+private:
+    QStringList m_texts;
+    ui::MessageHandler m_previous;
+};
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw std::runtime_error(message.toStdString());
+}
+
+} // namespace
+
+void renderPdf(Library &library, const QByteArray &optionsText, const QString &outPath)
+{
+    library.session();
+    if (outPath.trimmed().isEmpty())
+        fail(QStringLiteral("Informe o arquivo PDF a gerar."));
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        fail(
+            QStringLiteral("O programa hospedeiro não oferece janelas (não há QApplication); o relatório não "
+                           "pode ser gerado."));
+    const report::DeboningMapFilters filters =
+        report::DeboningMapFilters::parse(QString::fromLocal8Bit(optionsText));
+
+    ui::Application &application = library.application();
+    const QPointer<report::TF_RMapeamentoDesossaV6> window =
+        new report::TF_RMapeamentoDesossaV6(application.ownerWindow());
+    application.track(window);
+    const struct Disposer {
+        QPointer<report::TF_RMapeamentoDesossaV6> window;
+        ~Disposer() { delete window.data(); }
+    } disposer{window};
+
+    const MessageRecorder messages;
+    try {
+        window->FormShow(window);
+        filters.applyTo(*window);
+        // Whatever the window would have told the user stops the batch: an unknown
+        // qualification would otherwise print every qualification without a word.
+        if (!messages.texts().isEmpty())
+            fail(messages.texts().join(QLatin1Char('\n')));
+        window->printToPdf(outPath);
+    } catch (const ui::EAbort &) {
+        fail(messages.texts().isEmpty() ? QStringLiteral("O relatório não foi gerado.")
+                                        : messages.texts().join(QLatin1Char('\n')));
+    }
+}
+
+} // namespace r13::host

@@ -1,0 +1,120 @@
+// The preview, print and PDF requests of the deboning-map window.
+#include "framework/NumEdit.h"
+#include "framework/U_Preview7.h"
+#include "report/DeboningMapData.h"
+#include "report/DeboningMapReport.h"
+#include "report/FilterConversions.h"
+#include "report/FilterLists.h"
+#include "report/U_RMapeamentoDesossaV6.h"
+#include "reporting/PdfDevice.h"
+#include "reporting/PrinterDevice.h"
+#include "session/DatabaseRoutines.h"
+#include "ui/Abort.h"
+#include "ui/Messages.h"
+#include "ui/WaitCursor.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScopeGuard>
+#include <QToolButton>
+#include <stdexcept>
+
+namespace r13::report {
+
+void TF_RMapeamentoDesossaV6::B_VisualizaClick(QObject *Sender)
+{
+    if (Sender != B_Visualiza() && Sender != B_Imprime())
+        return;
+    prepareReport();
+    if (Sender == B_Visualiza())
+        showPreview();
+    else
+        printOnPrinter();
+}
+
+void TF_RMapeamentoDesossaV6::printToPdf(const QString &path)
+{
+    prepareReport();
+    std::shared_ptr<reporting::PageSet> pages;
+    {
+        const ui::WaitCursor wait;
+        pages = m_report->generate();
+    }
+    reporting::PdfDevice::write(*pages, path);
+}
+
+void TF_RMapeamentoDesossaV6::prepareReport()
+{
+    MontarFiltroOP();
+
+    if (cbFiltrarDataDesossa()->isChecked() &&
+        cxDateEditDataDesossaInicial()->dateTime() > cxDateEditDataDesossaFinal()->dateTime()) {
+        ui::showMessage(ui::MessageKind::Information,
+                        QStringLiteral("Data Final maior do que a data Inicial !"));
+        cxDateEditDataDesossaInicial()->setFocus();
+        ui::Abort();
+    }
+
+    const double familia = edtFamilia()->Value();
+    if (familia != 0) {
+        const db::TaggedValue referencia = session::BuscaValorCampo(
+            QStringLiteral("keplo_pcp.familia"), QStringLiteral("referencia_rastreabilidade"),
+            QStringLiteral("codigo_familia"), QString(), db::TaggedValue::real(familia));
+        if (referencia.tag() != db::VariantTag::Null)
+            m_referenciaRastreabilidade = referenceFromText(referencia.payload().toString(), familia);
+    } else {
+        m_referenciaRastreabilidade = 0;
+    }
+
+    const std::optional<double> linha = m_lists ? m_lists->currentLine() : std::nullopt;
+    if (!linha)
+        throw ConversionError(
+            QStringLiteral("Nenhuma linha de produção selecionada: escolha uma linha em "
+                           "\"Linha Produção\" (o usuário precisa ter acesso a pelo menos uma)."));
+
+    const ui::WaitCursor wait;
+    if (!m_data)
+        m_data = std::make_unique<DeboningMapData>(connection());
+    m_report->setPipeline(&m_data->ppBDEPipeline1);
+    m_data->abrirRelatorio(relatorioParametros());
+    m_imprimiDataEmissao =
+        DeboningMapData::lerImprimeDataEmissao(connection(), m_lists->currentLineCompany().value_or(0.0));
+}
+
+void TF_RMapeamentoDesossaV6::showPreview()
+{
+    const QPointer<framework::TCF_Preview7> preview = new framework::TCF_Preview7(this);
+    const auto release = qScopeGuard([preview] {
+        framework::CF_Preview7 = nullptr;
+        delete preview.data();
+    });
+    framework::CF_Preview7 = preview;
+    preview->Execute(m_report->ppRelatorio);
+}
+
+void TF_RMapeamentoDesossaV6::printOnPrinter()
+{
+    if (!reporting::PrinterDevice::hasPrinter()) {
+        ui::showMessage(ui::MessageKind::Error,
+                        QStringLiteral("Nenhuma impressora está instalada neste computador. Instale uma "
+                                       "impressora ou use Visualiza para ver e salvar o relatório."));
+        ui::Abort();
+    }
+    QPrintDialog *dialog = PrintDialog1();
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    QPrinter &printer = *dialog->printer();
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    std::shared_ptr<reporting::PageSet> pages;
+    {
+        const ui::WaitCursor wait;
+        pages = m_report->generate();
+    }
+    reporting::PrinterDevice::print(*pages, printer, range ? printer.fromPage() : 0,
+                                    range ? printer.toPage() : 0);
+}
+
+} // namespace r13::report

@@ -1,0 +1,113 @@
+#include "session/U_Global_Library.h"
+
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/TypeMapping.h"
+#include "session/DailyLog.h"
+#include "session/RolePasswordSetting.h"
+#include "ui/FormatSettings.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace r13::session {
+
+TGlobal_Library *Global_Library = nullptr;
+
+namespace {
+
+const QString setEmpresaStatement = QStringLiteral("BEGIN KEPLO.PKG_KEPLO.SET_EMPRESA(:empresa); END;");
+
+// The database's own reason stays; the statement and the password never reach the message.
+[[noreturn]] void throwRoleError(const db::DbError &error, const QString &statement, const QString &password)
+{
+    QString reason = error.driverText().isEmpty() ? error.message() : error.driverText();
+    reason.remove(statement);
+    if (!password.isEmpty())
+        reason.replace(roleStatement(password).section(QLatin1String(" BY "), 1), QStringLiteral("****"));
+    reason = db::DbError::redact(reason, password);
+    throw db::DbError(QStringLiteral("Não foi possível habilitar a atribuição KEPLO_USER: %1").arg(reason),
+                      reason);
+}
+
+} // namespace
+
+TGlobal_Library::TGlobal_Library()
+{
+    Q_ASSERT_X(!Global_Library, "TGlobal_Library", "one session module at a time");
+    DBXConnection.setMapRules(db::mainConnectionRules());
+    DBXConnection.setAfterConnect([this](db::Connection &sender) { DBXConnectionAfterConnect(sender); });
+    SQLconectionThreads.setBeforeConnect(
+        [this](db::Connection &sender) { SQLconectionThreadsBeforeConnect(sender); });
+    FormCreate();
+    if (!Global_Library)
+        Global_Library = this;
+}
+
+TGlobal_Library::~TGlobal_Library()
+{
+    if (Global_Library == this)
+        Global_Library = nullptr;
+    DBXConnection.close();
+    SQLconectionThreads.close();
+}
+
+void TGlobal_Library::FormCreate()
+{
+    SQLconectionThreads.close();
+}
+
+void TGlobal_Library::DBXConnectionAfterConnect(db::Connection &Sender)
+{
+    db::Query query(Sender);
+
+    const QString password = RolePasswordSetting().value();
+    const QString role = roleStatement(password);
+    query.setSql({role});
+    try {
+        query.execute();
+    } catch (const db::DbError &error) {
+        throwRoleError(error, role, password);
+    }
+
+    query.setSql({QStringLiteral("BEGIN KEPLO.SET_NLS_PARAMETERS; END;")});
+    query.execute();
+
+    query.setSql({setEmpresaStatement});
+    query.bindDouble(QStringLiteral("empresa"), companyFromText(Sender.param(DefaultCompany)));
+    query.execute();
+}
+
+void TGlobal_Library::SQLconectionThreadsBeforeConnect(db::Connection &Sender)
+{
+    db::ConnectionParams params = DBXConnection.params();
+    params.setValue(QStringLiteral("EnableBCD"), QStringLiteral("False"));
+    Sender.setParams(params);
+}
+
+void TGlobal_Library::SetEmpresa(double codigo_empresa)
+{
+    db::Query query(DBXConnection, {setEmpresaStatement});
+    query.bindDouble(QStringLiteral("empresa"), codigo_empresa);
+    query.execute();
+}
+
+void TGlobal_Library::SaveLog(const QString &msg, const QString &Nome) const
+{
+    DailyLog().save(msg, Nome);
+}
+
+double companyFromText(const QString &text)
+{
+    QString number = text.trimmed();
+    const QChar decimal = ui::formatSettings().decimalSeparator;
+    // A point is not the library's decimal separator: "7.5" is no number, as the suite reads it.
+    if (number.isEmpty() || (decimal != QLatin1Char('.') && number.contains(QLatin1Char('.'))))
+        return 0;
+    number.replace(decimal, QLatin1Char('.'));
+    bool ok = false;
+    const double value = QLocale::c().toDouble(number, &ok);
+    return ok && std::isfinite(value) ? value : 0;
+}
+
+} // namespace r13::session

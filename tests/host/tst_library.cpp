@@ -1,0 +1,333 @@
+// The library as a host drives it, in this process: the exports, with the clocks and the
+// message boxes under the test's control.
+#include "fieldmaps/UMapeamentoDadosParaJSON.h"
+#include "host/ClockCheck.h"
+#include "host/HostRequests.h"
+#include "host/Library.h"
+#include "r13.h"
+#include "report/U_RMapeamentoDesossaV6.h"
+#include "search/C_PesquisaGlobal7.h"
+#include "search/C_PesquisaGlobal7Report.h"
+#include "session/SessionFixture.h"
+#include "session/SystemEncoding.h"
+#include "session/U_Global_Library.h"
+#include "suitedb/EmbeddedSession.h"
+#include "suitedb/SuiteDatabase.h"
+#include "support/MessageCatcher.h"
+#include "support/ModalWatch.h"
+#include "ui/Application.h"
+#include "ui/FormatSettings.h"
+
+#include <QtTest>
+#include <memory>
+
+using namespace r13;
+using report::TF_RMapeamentoDesossaV6;
+
+class tst_Library : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::SessionDatabase> database;
+    std::unique_ptr<test::RolePasswordScope> rolePassword;
+
+    static host::Library &library() { return *host::Library::instance(); }
+    static QString lastError() { return session::fromSystemEncoding(QByteArray(R13LastError())); }
+
+    static double currentCompany()
+    {
+        const suitedb::EmbeddedSession *embedded = session::Global_Library->DBXConnection.embeddedSession();
+        return embedded ? embedded->company() : -1;
+    }
+
+    static QList<TF_RMapeamentoDesossaV6 *> reportWindows()
+    {
+        QList<TF_RMapeamentoDesossaV6 *> windows;
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *window = qobject_cast<TF_RMapeamentoDesossaV6 *>(widget))
+                windows << window;
+        return windows;
+    }
+
+    int connect(const QString &companyLine = {}) const
+    {
+        const QByteArray text = database->connectionText(companyLine);
+        return DBSyncXE(nullptr, nullptr, text.constData());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        database = std::make_unique<test::SessionDatabase>();
+        QVERIFY(database->isValid());
+        rolePassword = std::make_unique<test::RolePasswordScope>(suitedb::test::kRolePassword);
+    }
+
+    void init()
+    {
+        host::loadLibrary();
+        QVERIFY2(host::Library::instance(), qPrintable(host::loadError()));
+    }
+
+    void cleanup()
+    {
+        host::unloadLibrary();
+        QCOMPARE(host::Library::instance(), nullptr);
+        QCOMPARE(session::Global_Library, nullptr);
+        QVERIFY(reportWindows().isEmpty());
+    }
+
+    void cleanupTestCase()
+    {
+        rolePassword.reset();
+        database.reset();
+    }
+
+    void startAndUnload()
+    {
+        QVERIFY(session::Global_Library);
+        QVERIFY(!session::Global_Library->DBXConnection.isOpen());
+        QVERIFY(fieldmaps::ListaEscalaAbate);
+        QVERIFY(search::F_PesquisaGlobal7);
+        QVERIFY(search::F_PesquisaGlobal7Report);
+        QVERIFY(!search::F_PesquisaGlobal7->isVisible());
+        QCOMPARE(ui::formatSettings().shortDateFormat, QStringLiteral("dd/MM/yyyy"));
+        host::unloadLibrary();
+        QCOMPARE(fieldmaps::ListaEscalaAbate.get(), nullptr);
+        host::loadLibrary(); // for cleanup()
+    }
+
+    void connectionText_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("connects");
+        const QString name = database->databaseName();
+        const QString user = suitedb::test::kUser;
+        const QString password = suitedb::test::kPassword;
+        QTest::newRow("lower-case keys") << QStringLiteral("server name=%1\nuser name=%2\npassword=%3\n")
+                                                .arg(name, user, password)
+                                                .toLocal8Bit()
+                                         << true;
+        QTest::newRow("lone CR lines") << QStringLiteral("SERVER NAME=%1\rUSER NAME=%2\rPASSWORD=%3")
+                                              .arg(name, user, password)
+                                              .toLocal8Bit()
+                                       << true;
+        QTest::newRow("blanks around =")
+            << QStringLiteral("SERVER NAME = %1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n")
+                   .arg(name, user, password)
+                   .toLocal8Bit()
+            << false;
+        QTest::newRow("wrong password")
+            << QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=errada\r\n")
+                   .arg(name, user)
+                   .toLocal8Bit()
+            << false;
+        QTest::newRow("empty") << QByteArray("") << false;
+    }
+
+    void connectionText()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, connects);
+        const int result = DBSyncXE(nullptr, nullptr, text.constData());
+        QCOMPARE(result == 0, connects);
+        QCOMPARE(session::Global_Library->DBXConnection.isOpen(), connects);
+        QCOMPARE(lastError().isEmpty(), connects);
+        QVERIFY(!lastError().contains(suitedb::test::kPassword));
+    }
+
+    void nullConnectionText()
+    {
+        QCOMPARE(DBSyncXE(nullptr, nullptr, nullptr), 1);
+        QVERIFY(lastError().contains(QStringLiteral("texto de conexão")));
+        QCOMPARE(connect(), 0);
+        QCOMPARE(lastError(), QString());
+    }
+
+    void defaultCompany_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<double>("company");
+        QTest::newRow("absent") << QString() << 0.0;
+        QTest::newRow("empty") << QStringLiteral("DEFAULT COMPANY=") << 0.0;
+        QTest::newRow("not a number") << QStringLiteral("DEFAULT COMPANY=um") << 0.0;
+        QTest::newRow("number") << QStringLiteral("default company=3") << 3.0;
+    }
+
+    void defaultCompany()
+    {
+        QFETCH(QString, line);
+        QFETCH(double, company);
+        QCOMPARE(connect(line), 0);
+        QCOMPARE(currentCompany(), company);
+    }
+
+    void setEmpresaUntilReconnect()
+    {
+        QCOMPARE(connect(QStringLiteral("DEFAULT COMPANY=1")), 0);
+        QCOMPARE(SetEmpresa(7), 0);
+        QCOMPARE(currentCompany(), 7.0);
+        QCOMPARE(connect(QStringLiteral("DEFAULT COMPANY=1")), 0);
+        QCOMPARE(currentCompany(), 1.0);
+    }
+
+    void setEmpresaWithoutConnection()
+    {
+        QCOMPARE(SetEmpresa(7), 1);
+        QVERIFY(!lastError().isEmpty());
+    }
+
+    void wrongRolePassword()
+    {
+        const QString secret = QStringLiteral("senha-do-papel-errada");
+        const test::RolePasswordScope wrong(secret);
+        QCOMPARE(connect(QStringLiteral("DEFAULT COMPANY=1")), 1);
+        QVERIFY2(lastError().contains(QStringLiteral("ORA-01979")), qPrintable(lastError()));
+        QVERIFY(!lastError().contains(secret));
+        QVERIFY(!lastError().contains(QStringLiteral("IDENTIFIED"), Qt::CaseInsensitive));
+        QVERIFY(!session::Global_Library->DBXConnection.isOpen());
+    }
+
+    void clocksAgree_data()
+    {
+        QTest::addColumn<qint64>("localMinusServerMs");
+        QTest::addColumn<bool>("agree");
+        const qint64 limit = host::maxClockDifferenceMs;
+        QTest::newRow("same") << qint64(0) << true;
+        QTest::newRow("server exactly 3 h ahead") << -limit << true;
+        QTest::newRow("server 3 h 1 s ahead") << -(limit + 1000) << false;
+        QTest::newRow("server 3 h 1 ms ahead") << -(limit + 1) << false;
+        QTest::newRow("server exactly 3 h behind") << limit << true;
+        QTest::newRow("server 3 h 1 s behind") << limit + 1000 << false;
+    }
+
+    void clocksAgree()
+    {
+        QFETCH(qint64, localMinusServerMs);
+        QFETCH(bool, agree);
+        // Across midnight, where a day number's fraction changes most.
+        const QDateTime server(QDate(2024, 6, 30), QTime(22, 30, 15));
+        QCOMPARE(host::clocksAgree(server, server.addMSecs(localMinusServerMs)), agree);
+    }
+
+    void modalReportChecksClocks_data()
+    {
+        QTest::addColumn<qint64>("serverAheadSeconds");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("exactly 3 h ahead") << qint64(3 * 3600) << true;
+        QTest::newRow("3 h 1 s ahead") << qint64(3 * 3600 + 1) << false;
+        QTest::newRow("3 h 1 s behind") << qint64(-3 * 3600 - 1) << false;
+    }
+
+    void modalReportChecksClocks()
+    {
+        QFETCH(qint64, serverAheadSeconds);
+        QFETCH(bool, shown);
+        QCOMPARE(connect(), 0);
+        const QDateTime server(QDate(2024, 6, 30), QTime(10, 0, 0));
+        library().setServerClock([server] { return server; });
+        library().setLocalClock([server, serverAheadSeconds] { return server.addSecs(-serverAheadSeconds); });
+
+        const test::MessageCatcher messages;
+        QString caption;
+        const test::ModalWatch watch =
+            test::whenModalShown<TF_RMapeamentoDesossaV6>([&](TF_RMapeamentoDesossaV6 *window) {
+                caption = window->windowTitle();
+                window->reject();
+            });
+        QCOMPARE(Ex_F_RMapeamentoDesossaV6(nullptr, 1), 0);
+        QCOMPARE(lastError(), QString());
+        if (shown) {
+            QVERIFY(watch.fired());
+            QCOMPARE(caption, QStringLiteral("R13 - Mapeamento de Quartos Desossados"));
+            QCOMPARE(messages.count(), 0);
+        } else {
+            QCOMPARE(messages.count(), 1);
+            QCOMPARE(int(messages.last().kind), int(ui::MessageKind::Warning));
+            QCOMPARE(messages.last().text,
+                     QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        }
+        // Destroyed before the call returned, shown or not.
+        QVERIFY(!library().F_RMapeamentoDesossaV6);
+        QVERIFY(reportWindows().isEmpty());
+        if (!shown)
+            QVERIFY(!watch.fired());
+    }
+
+    void modalReportReadsServerClock()
+    {
+        // The database's clock, with nothing injected: 5 hours apart is refused.
+        suitedb::setServerClockOffset(database->path(), 5.0 / 24.0);
+        QCOMPARE(connect(), 0);
+        const test::MessageCatcher messages;
+        QCOMPARE(Ex_F_RMapeamentoDesossaV6(nullptr, 1), 0);
+        suitedb::setServerClockOffset(database->path(), 0);
+        QCOMPARE(messages.texts(), QStringList{QString::fromUtf8(host::clockWarning)});
+    }
+
+    void modalReportWithoutConnection()
+    {
+        const test::MessageCatcher messages;
+        QCOMPARE(Ex_F_RMapeamentoDesossaV6(nullptr, 1), 1);
+        QVERIFY(!lastError().isEmpty());
+        QCOMPARE(messages.count(), 0);
+        QVERIFY(reportWindows().isEmpty());
+    }
+
+    void modelessReports()
+    {
+        // No clock check without a modal window, even 5 hours apart.
+        suitedb::setServerClockOffset(database->path(), 5.0 / 24.0);
+        QCOMPARE(connect(), 0);
+        const test::MessageCatcher messages;
+        QCOMPARE(Ex_F_RMapeamentoDesossaV6(nullptr, 0), 0);
+        const QPointer<TF_RMapeamentoDesossaV6> first = library().F_RMapeamentoDesossaV6;
+        QCOMPARE(Ex_F_RMapeamentoDesossaV6(nullptr, 0), 0);
+        const QPointer<TF_RMapeamentoDesossaV6> second = library().F_RMapeamentoDesossaV6;
+        suitedb::setServerClockOffset(database->path(), 0);
+        QCOMPARE(messages.count(), 0);
+        QVERIFY(first && second && first != second);
+        QVERIFY(first->isVisible() && second->isVisible());
+        QVERIFY(!first->isModal());
+        QCOMPARE(first->parentWidget(), library().application().ownerWindow());
+
+        first->close(); // hides only
+        QVERIFY(first && !first->isVisible());
+        QVERIFY(second->isVisible());
+
+        // LibExit leaves them; the unload destroys them.
+        QCOMPARE(LibExit(), 0);
+        QVERIFY(first && second);
+        host::unloadLibrary();
+        QVERIFY(!first && !second);
+        host::loadLibrary(); // for cleanup()
+    }
+
+    void libExitTwice()
+    {
+        QCOMPARE(connect(), 0);
+        QCOMPARE(LibExit(), 0);
+        QCOMPARE(session::Global_Library, nullptr);
+        QVERIFY(!search::F_PesquisaGlobal7);
+        QVERIFY(!search::F_PesquisaGlobal7Report);
+        QCOMPARE(LibExit(), 0);
+        QCOMPARE(lastError(), QString());
+        // Outside the host's contract, yet no crash: a clear failure.
+        QCOMPARE(DBSyncXE(nullptr, nullptr, database->connectionText().constData()), 1);
+        QVERIFY(lastError().contains(QStringLiteral("LibExit")));
+        QCOMPARE(Ex_F_RMapeamentoDesossaV6(nullptr, 0), 1);
+        QCOMPARE(SetEmpresa(1), 1);
+    }
+
+    void exportsAfterUnload()
+    {
+        host::unloadLibrary();
+        QCOMPARE(LibExit(), 0);
+        QCOMPARE(DBSyncXE(nullptr, nullptr, database->connectionText().constData()), 1);
+        QVERIFY(lastError().contains(QStringLiteral("não foi iniciada")));
+        host::loadLibrary(); // for cleanup()
+    }
+};
+
+QTEST_MAIN(tst_Library)
+#include "tst_library.moc"

@@ -1,0 +1,169 @@
+#include "WindowFixture.h"
+#include "report/DeboningMapFilters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+using r13::report::DeboningMapFilters;
+
+// The batch PDF output: its options text, and `r13-host pdf` end to end as a host runs it.
+class tst_PdfBatch : public QObject {
+    Q_OBJECT
+
+    static QString hostProgram()
+    {
+        return qEnvironmentVariable("R13_TEST_BINARY_DIR") + QStringLiteral("/tools/r13-host/r13-host");
+    }
+
+    struct Run {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+
+    static Run runHost(const WindowFixture &plant, const QStringList &arguments)
+    {
+        QFile connection(plant.dir.filePath(QStringLiteral("connection.txt")));
+        if (!connection.open(QIODevice::WriteOnly))
+            return {};
+        connection.write(
+            QStringLiteral("SERVER NAME=sqlite:%1\nUSER NAME=DEMO\nPASSWORD=demo\nDEFAULT COMPANY=1\n")
+                .arg(plant.path)
+                .toLocal8Bit());
+        connection.close();
+        QProcess host;
+        host.setProgram(hostProgram());
+        host.setArguments(QStringList{QStringLiteral("pdf"), QStringLiteral("--connection"),
+                                      QLatin1Char('@') + connection.fileName()} +
+                          arguments);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("R13_ROLE_PASSWORD"), QStringLiteral("demo-role"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        host.setProcessEnvironment(environment);
+        host.start();
+        if (!host.waitForFinished(120000))
+            return {};
+        return {host.exitCode(), QString::fromLocal8Bit(host.readAllStandardOutput()),
+                QString::fromLocal8Bit(host.readAllStandardError())};
+    }
+
+private Q_SLOTS:
+    void optionsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error"); // empty: accepted
+        QTest::newRow("nothing keeps the defaults") << ""
+                                                    << "";
+        QTest::newRow("every filter")
+            << "linha=2\nabate=01/03/2024:10/03/2024\ndesossa=09/03/2024 06:00:00:10/03/2024 "
+               "18:00:00\nops=12, 15\nfamilia=10\nhabilitacao=3\nsem-sequestro\nsem-peso\n"
+               "sem-horario\nsem-legenda"
+            << "";
+        QTest::newRow("names without regard to case, CR LF") << "LINHA=1\r\nSem-Abate\r\n"
+                                                             << "";
+        QTest::newRow("unknown option") << "linhas=1"
+                                        << "Opção desconhecida: linhas";
+        QTest::newRow("missing value") << "familia="
+                                       << "A opção familia precisa de um valor.";
+        QTest::newRow("switch with a value") << "sem-peso=1"
+                                             << "A opção sem-peso não leva valor.";
+        QTest::newRow("line not a number") << "linha=2a"
+                                           << "Valor inválido para linha: \"2a\"";
+        QTest::newRow("impossible date") << "abate=31/02/2024"
+                                         << "Data inválida em abate: \"31/02/2024\"";
+        QTest::newRow("three dates") << "abate=01/03/2024:02/03/2024:03/03/2024"
+                                     << "Período inválido em abate";
+        QTest::newRow("deboning without its end") << "desossa=09/03/2024 06:00:00"
+                                                  << "Período inválido em desossa";
+        QTest::newRow("order not a number") << "ops=12,1x"
+                                            << "Valor inválido para ops: \"1x\"";
+        QTest::newRow("both slaughter choices") << "abate=01/03/2024\nsem-abate"
+                                                << "Use abate ou sem-abate";
+    }
+
+    void optionsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        try {
+            DeboningMapFilters::parse(text);
+            QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("accepted, expected: ") + error));
+        } catch (const std::invalid_argument &e) {
+            QVERIFY2(!error.isEmpty(), e.what());
+            QVERIFY2(QString::fromUtf8(e.what()).startsWith(error), e.what());
+        }
+    }
+
+    void optionValues()
+    {
+        const DeboningMapFilters filters = DeboningMapFilters::parse(
+            QStringLiteral("abate=05/03/2024\ndesossa=09/03/2024:10/03/2024 18:30\nops=12,,15"));
+        QCOMPARE(filters.abate->first, QDate(2024, 3, 5));
+        QCOMPARE(filters.abate->second, QDate(2024, 3, 5));
+        // A bare date starts at midnight, or ends at the day's last second.
+        QCOMPARE(filters.desossa->first, QDateTime(QDate(2024, 3, 9), QTime(0, 0)));
+        QCOMPARE(filters.desossa->second, QDateTime(QDate(2024, 3, 10), QTime(18, 30)));
+        QCOMPARE(filters.ops, (QStringList{QStringLiteral("12"), QStringLiteral("15")}));
+    }
+
+    void hostWritesThePdfAndPrintsItsPath()
+    {
+        WindowFixture plant;
+        plant.create(2, 30);
+        const QString pdf = plant.dir.filePath(QStringLiteral("mapa.pdf"));
+        const Run run =
+            runHost(plant, {QStringLiteral("--out"), pdf, QStringLiteral("--linha"), QStringLiteral("2"),
+                            QStringLiteral("--abate"), QStringLiteral("09/03/2024:10/03/2024"),
+                            QStringLiteral("--sem-peso")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(run.out.trimmed(), QDir::toNativeSeparators(pdf));
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+        QVERIFY(file.size() > 10000);
+    }
+
+    void hostRefusesBadRequestsAndLeavesNoFile_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown family") << QStringList{QStringLiteral("--familia"), QStringLiteral("999")}
+                                        << 1 << "Família de Rendimento não encontrada no Sistema!";
+        QTest::newRow("unknown qualification")
+            << QStringList{QStringLiteral("--habilitacao"), QStringLiteral("999")} << 1
+            << "Habilitação não encontrada!";
+        QTest::newRow("reversed deboning period")
+            << QStringList{QStringLiteral("--desossa"),
+                           QStringLiteral("10/03/2024 06:00:01:10/03/2024 06:00:00")}
+            << 1 << "Data Final maior do que a data Inicial !";
+        QTest::newRow("line of another company")
+            << QStringList{QStringLiteral("--linha"), QStringLiteral("6")} << 1
+            << "A linha de produção 6 não existe";
+        QTest::newRow("bad date") << QStringList{QStringLiteral("--abate"), QStringLiteral("2024-03-10")} << 1
+                                  << "Data inválida em abate";
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--linhas"), QStringLiteral("1")} << 2
+                                        << "Opção desconhecida: linhas";
+    }
+
+    void hostRefusesBadRequestsAndLeavesNoFile()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        WindowFixture plant;
+        plant.create(1, 20);
+        const QString pdf = plant.dir.filePath(QStringLiteral("mapa.pdf"));
+        const Run run = runHost(plant, QStringList{QStringLiteral("--out"), pdf} + arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(QDir(plant.dir.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files), QStringList());
+    }
+};
+
+QTEST_MAIN(tst_PdfBatch)
+#include "tst_pdfbatch.moc"

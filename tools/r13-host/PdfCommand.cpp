@@ -1,0 +1,188 @@
+// r13-host pdf --connection TEXT|@FILE --out FILE [filters...] [--company N] [--library PATH]
+//
+// Batch output: loads the report library like `run` does, connects (DBSyncXE), selects the
+// company (SetEmpresa, with --company), and has the library fill a report window that is never
+// shown and print it to a PDF file (R13RenderPdf). Unset filters keep the window's defaults.
+#include "Commands.h"
+#include "HostLibrary.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTextStream>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+namespace r13::host {
+
+namespace {
+
+using RenderPdfFunction = int(R13_CALL *)(const char *, const char *);
+
+struct Filter {
+    const char *name;      // option of this command, and the name the library reads
+    const char *valueName; // nullptr for a switch
+    const char *description;
+};
+
+const Filter kFilters[] = {
+    {"linha", "ID", "linha de produção (ID_LINHA_PRODUCAO; padrão: a primeira da lista)"},
+    {"abate", "DE[:ATE]", "datas do abate, dd/mm/aaaa (padrão: hoje)"},
+    {"sem-abate", nullptr, "sem filtro de data do abate"},
+    {"desossa", "DE:ATE", "entrada na desossa, dd/mm/aaaa hh:mm:ss (padrão: sem filtro)"},
+    {"ops", "12,15", "ordens de produção"},
+    {"familia", "CODIGO", "família de rendimento"},
+    {"habilitacao", "CODIGO", "habilitação"},
+    {"sem-sequestro", nullptr, "não imprime carcaças em câmaras de sequestro"},
+    {"sem-peso", nullptr, "sem a coluna de peso"},
+    {"sem-horario", nullptr, "sem a coluna de horário"},
+    {"sem-legenda", nullptr, "sem o quadro legenda"},
+};
+
+std::optional<QByteArray> readConnectionText(const QString &text, QTextStream &err)
+{
+    if (!text.startsWith(QLatin1Char('@')))
+        return text.toLocal8Bit();
+    QFile file(text.mid(1));
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << QStringLiteral("Não foi possível ler o arquivo de conexão ")
+            << QDir::toNativeSeparators(file.fileName()) << QStringLiteral(": ") << file.errorString()
+            << '\n';
+        return std::nullopt;
+    }
+    QByteArray content = file.readAll();
+    if (content.contains('\0')) {
+        err << QStringLiteral("O arquivo de conexão ") << QDir::toNativeSeparators(file.fileName())
+            << QStringLiteral(" não é um arquivo de texto.\n");
+        return std::nullopt;
+    }
+    return content;
+}
+
+} // namespace
+
+int runPdf(const QStringList &arguments)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Gera o relatório R13 num arquivo PDF, sem abrir janelas."));
+    parser.addHelpOption();
+    const QCommandLineOption connection(
+        QStringLiteral("connection"),
+        QStringLiteral("texto de conexão (linhas NOME=VALOR), ou @ARQUIVO para lê-lo de um arquivo"),
+        QStringLiteral("TEXTO|@ARQUIVO"));
+    const QCommandLineOption output(QStringLiteral("out"), QStringLiteral("arquivo PDF a gerar"),
+                                    QStringLiteral("ARQUIVO"));
+    const QCommandLineOption company(
+        QStringLiteral("company"), QStringLiteral("empresa a selecionar (SetEmpresa)"), QStringLiteral("N"));
+    const QCommandLineOption library(
+        QStringLiteral("library"),
+        QStringLiteral("arquivo da biblioteca (padrão: libr13.so ao lado do r13-host)"),
+        QStringLiteral("CAMINHO"));
+    parser.addOptions({connection, output, company, library});
+    for (const Filter &filter : kFilters) {
+        parser.addOption(filter.valueName ? QCommandLineOption(QString::fromLatin1(filter.name),
+                                                               QString::fromUtf8(filter.description),
+                                                               QString::fromLatin1(filter.valueName))
+                                          : QCommandLineOption(QString::fromLatin1(filter.name),
+                                                               QString::fromUtf8(filter.description)));
+    }
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            err << QStringLiteral("Opção desconhecida: ") << unknown.constFirst()
+                << QStringLiteral(" (veja r13-host pdf --help)\n");
+        else
+            err << QStringLiteral("Opções inválidas: ") << parser.errorText()
+                << QStringLiteral(" (veja r13-host pdf --help)\n");
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        out << parser.helpText();
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        err << QStringLiteral("Argumento inesperado: ") << parser.positionalArguments().constFirst() << '\n';
+        return 2;
+    }
+    if (!parser.isSet(connection) || parser.value(connection).isEmpty()) {
+        err << QStringLiteral(
+            "Informe o texto de conexão com --connection TEXTO ou --connection @ARQUIVO.\n");
+        return 2;
+    }
+    if (!parser.isSet(output) || parser.value(output).trimmed().isEmpty()) {
+        err << QStringLiteral("Informe o arquivo PDF a gerar com --out ARQUIVO.\n");
+        return 2;
+    }
+    std::optional<double> companyCode;
+    if (parser.isSet(company)) {
+        bool ok = false;
+        const double value = QLocale::c().toDouble(parser.value(company).trimmed(), &ok);
+        if (!ok || !std::isfinite(value)) {
+            err << QStringLiteral("Valor inválido para --company: ") << parser.value(company)
+                << QStringLiteral(" (use um número)\n");
+            return 2;
+        }
+        companyCode = value;
+    }
+    // The library checks every value; here each option only becomes one of its lines.
+    QStringList options;
+    for (const Filter &filter : kFilters) {
+        const QString name = QString::fromLatin1(filter.name);
+        if (!parser.isSet(name))
+            continue;
+        if (filter.valueName && parser.values(name).size() > 1) {
+            err << QStringLiteral("A opção --") << name << QStringLiteral(" foi dada mais de uma vez.\n");
+            return 2;
+        }
+        const QString value = filter.valueName ? parser.value(name) : QString();
+        if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
+            err << QStringLiteral("Valor inválido para --") << name << QStringLiteral(": quebra de linha.\n");
+            return 2;
+        }
+        options << (filter.valueName ? name + QLatin1Char('=') + value : name);
+    }
+    const std::optional<QByteArray> connectionText = readConnectionText(parser.value(connection), err);
+    if (!connectionText)
+        return 1;
+    const QString pdf = QFileInfo(parser.value(output)).absoluteFilePath();
+
+    // Nothing is shown: the library's application object needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    HostLibrary host;
+    if (!host.load(parser.isSet(library) ? parser.value(library) : HostLibrary::defaultPath())) {
+        err << host.errorText() << '\n';
+        return 1;
+    }
+    const auto render = reinterpret_cast<RenderPdfFunction>(host.symbol("R13RenderPdf"));
+    if (!render) {
+        err << QStringLiteral("A biblioteca não exporta R13RenderPdf.\n");
+        return 1;
+    }
+    const auto failed = [&](const char *call) {
+        err << QStringLiteral("Erro em ") << call << QStringLiteral(": ") << host.lastError() << '\n';
+        return 1;
+    };
+    int result = 0;
+    if (host.DBSyncXE(nullptr, nullptr, connectionText->constData()) != 0)
+        result = failed("DBSyncXE");
+    else if (companyCode && host.SetEmpresa(*companyCode) != 0)
+        result = failed("SetEmpresa");
+    else if (render(options.join(QLatin1Char('\n')).toLocal8Bit().constData(),
+                    QFile::encodeName(pdf).constData()) != 0)
+        result = failed("R13RenderPdf");
+    if (host.LibExit() != 0 && result == 0)
+        result = failed("LibExit");
+    if (result == 0)
+        out << QDir::toNativeSeparators(pdf) << '\n';
+    return result;
+}
+
+} // namespace r13::host
