@@ -34,6 +34,9 @@ endfunction()
 
 # r13_add_bench(name SOURCES... LIBS...): builds bench_<name> into <build>/bench, where bench/run finds it.
 function(r13_add_bench name)
+  if(NOT R13_BUILD_BENCH)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(bench_${name} ${ARG_SOURCES})
   target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench)
