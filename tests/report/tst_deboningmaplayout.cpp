@@ -304,7 +304,8 @@ void tst_DeboningMapLayout::legendPiecesWidths()
     MapFixture f;
     for (const bool peso : {false, true, false}) {
         f.state.ckbExibePeso = peso;
-        const auto items = itemsNamed(*f.generate(), element);
+        const auto pages = f.generate(); // the items point into these pages
+        const auto items = itemsNamed(*pages, element);
         QVERIFY(!items.empty());
         const double width = double(items.front()->width);
         QVERIFY2(near(width, peso ? withWeight : withoutWeight), qPrintable(QString::number(width)));
