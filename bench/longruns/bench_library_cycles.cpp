@@ -1,0 +1,165 @@
+// The built library loaded, connected, asked for a report and unloaded many times in one
+// process, through its exports only, as a host that loads it per request would. The process
+// has no application object of its own, so every cycle also creates and destroys the library's.
+// Memory must stay flat once the first cycles have warmed up.
+//   bench_library_cycles [N]   (default 100)
+#include "ProcessMemory.h"
+#include "r13.h"
+#include "suitedb/DemoPlant.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <exception>
+
+namespace {
+
+struct Exports {
+    void *handle = nullptr;
+    int(R13_CALL *DBSyncXE)(void *, void *, const char *) = nullptr;
+    int(R13_CALL *R13RenderPdf)(const char *, const char *) = nullptr;
+    int(R13_CALL *LibExit)() = nullptr;
+    const char *(R13_CALL *R13LastError)() = nullptr;
+};
+
+template <class F> bool resolve(void *handle, const char *name, F &function)
+{
+    function = reinterpret_cast<F>(dlsym(handle, name));
+    return function != nullptr;
+}
+
+bool load(Exports &exports)
+{
+    exports.handle = dlopen(R13_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (!exports.handle) {
+        std::fprintf(stderr, "dlopen: %s\n", dlerror());
+        return false;
+    }
+    return resolve(exports.handle, "DBSyncXE", exports.DBSyncXE) &&
+           resolve(exports.handle, "R13RenderPdf", exports.R13RenderPdf) &&
+           resolve(exports.handle, "LibExit", exports.LibExit) &&
+           resolve(exports.handle, "R13LastError", exports.R13LastError);
+}
+
+// False when the library is still mapped afterwards: its start and stop could not run again.
+bool unload(Exports &exports)
+{
+    if (exports.handle)
+        dlclose(exports.handle);
+    exports = Exports{};
+    void *still = dlopen(R13_LIBRARY_PATH, RTLD_NOW | RTLD_NOLOAD);
+    if (still)
+        dlclose(still);
+    return still == nullptr;
+}
+
+bool succeeded(const Exports &exports, int result, int cycle, const char *step)
+{
+    if (result != 0)
+        std::fprintf(stderr, "cycle %d, %s: %s\n", cycle, step, exports.R13LastError());
+    return result == 0;
+}
+
+double milliseconds(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int cycles = argc > 1 ? std::atoi(argv[1]) : 100;
+    QTemporaryDir dir;
+    if (cycles < 1 || !dir.isValid()) {
+        std::fprintf(stderr, "usage: bench_library_cycles [N]\n");
+        return 1;
+    }
+    QByteArray connectionText;
+    try {
+        r13::suitedb::DemoPlantOptions options;
+        options.days = 3;
+        options.carcassesPerDay = 60;
+        options.seed = 13;
+        options.endDate = QDate(2024, 3, 10);
+        const QString path = dir.filePath(QStringLiteral("plant.db"));
+        r13::suitedb::generateDemoPlant(path, options);
+        // The library reads the role password from its setting, as the plant's host provides it.
+        qputenv("R13_ROLE_PASSWORD", options.rolePassword.toUtf8());
+        connectionText = QStringLiteral("SERVER NAME=sqlite:%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n"
+                                        "DEFAULT COMPANY=1\r\n")
+                             .arg(path, options.user, options.password)
+                             .toLocal8Bit();
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    const QByteArray pdf = QFile::encodeName(dir.filePath(QStringLiteral("map.pdf")));
+    const char *filters = "linha=2\nabate=08/03/2024:10/03/2024";
+
+    r13::bench::MemoryWatch memory(cycles);
+    int failed = 0;
+    double renderTotal = 0;
+    double first = 0;
+    double slowest = 0;
+    qint64 pdfSize = 0;
+    QElapsedTimer total;
+    total.start();
+    for (int done = 1; done <= cycles; ++done) {
+        QElapsedTimer one;
+        one.start();
+        QFile::remove(QFile::decodeName(pdf));
+        Exports exports;
+        bool ok = load(exports);
+        if (ok) {
+            ok = succeeded(exports, exports.DBSyncXE(nullptr, nullptr, connectionText.constData()), done,
+                           "DBSyncXE");
+            if (ok) {
+                QElapsedTimer render;
+                render.start();
+                ok = succeeded(exports, exports.R13RenderPdf(filters, pdf.constData()), done, "R13RenderPdf");
+                renderTotal += milliseconds(render);
+            }
+            // Released whatever happened before, as a host does before unloading.
+            ok = succeeded(exports, exports.LibExit(), done, "LibExit") && ok;
+        }
+        pdfSize = QFileInfo(QFile::decodeName(pdf)).size();
+        if (ok && pdfSize <= 0) {
+            std::fprintf(stderr, "cycle %d: no PDF written\n", done);
+            ok = false;
+        }
+        if (!unload(exports)) {
+            std::fprintf(stderr, "cycle %d: the library stayed mapped\n", done);
+            ok = false;
+        }
+        if (!ok)
+            ++failed;
+        const double ms = milliseconds(one);
+        if (done == 1)
+            first = ms;
+        slowest = std::max(slowest, ms);
+        memory.sample(done);
+    }
+    const double seconds = total.nsecsElapsed() / 1e9;
+
+    std::printf("plant: 3 days x 60 carcasses\n");
+    std::printf("cycles: %d cycles\n", cycles);
+    std::printf("pdf_size: %.1f KiB\n", pdfSize / 1024.0);
+    std::printf("total_time: %.2f s\n", seconds);
+    std::printf("time_per_cycle: %.1f ms\n", seconds * 1000 / cycles);
+    std::printf("render_per_cycle: %.1f ms\n", renderTotal / cycles);
+    std::printf("first_cycle: %.1f ms\n", first);
+    std::printf("slowest_cycle: %.1f ms\n", slowest);
+    std::printf("failed_cycles: %d cycles\n", failed);
+    const bool flat = memory.report("library_cycles");
+    std::printf("library_cycles_result: %s\n", failed == 0 && flat ? "PASS" : "FAIL");
+    return failed == 0 && flat ? 0 : 1;
+}
