@@ -15,9 +15,34 @@
 // unmaps Qt again is its own business, as nothing of ours is left inside it.
 #include "host/Library.h"
 
+#include <QGuiApplication>
+#include <QPrintDialog>
+#include <QSqlDriver>
+#include <QWidget>
+
+#ifdef Q_OS_UNIX
+#include <dlfcn.h>
+#endif
+
 namespace {
 
 bool stopped = false;
+
+// Qt's type registry lives in QtCore and keeps pointers into the Qt libraries that we bring in.
+// A host that has QtCore for itself keeps that registry across our unload, so those libraries
+// must stay mapped too, or the next load finds the registry pointing at unmapped code.
+void pinQtLibraries()
+{
+#ifdef Q_OS_UNIX
+    const void *symbols[] = {&QGuiApplication::staticMetaObject, &QWidget::staticMetaObject,
+                             &QPrintDialog::staticMetaObject, &QSqlDriver::staticMetaObject};
+    for (const void *symbol : symbols) {
+        Dl_info info{};
+        if (dladdr(symbol, &info) != 0 && info.dli_fname)
+            dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+#endif
+}
 
 __attribute__((destructor)) void unloadHook()
 {
@@ -28,7 +53,11 @@ __attribute__((destructor)) void unloadHook()
 }
 
 struct LoadHooks {
-    LoadHooks() { r13::host::loadLibrary(); }
+    LoadHooks()
+    {
+        pinQtLibraries();
+        r13::host::loadLibrary();
+    }
     // Runs after unloadHook() on dlclose; first only when the process is exiting.
     ~LoadHooks()
     {
