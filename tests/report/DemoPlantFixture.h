@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/ConnectionParams.h"
 #include "db/DbError.h"
+#include "db/DbTestHelpers.h"
 #include "db/Query.h"
 #include "db/TypeMapping.h"
 #include "suitedb/DemoPlant.h"
@@ -57,16 +58,3 @@ struct DemoPlantFixture {
         return out;
     }
 };
-
-// Runs `expr`; a DbError fails the test with the driver's text and the statement.
-#define QVERIFY_DB(expr)                                                                                     \
-    do {                                                                                                     \
-        try {                                                                                                \
-            expr;                                                                                            \
-        } catch (const r13::db::DbError &e_) {                                                               \
-            QFAIL(qPrintable(QStringLiteral("%1 failed: %2\n   statement: %3")                               \
-                                 .arg(QStringLiteral(#expr),                                                 \
-                                      e_.driverText().isEmpty() ? e_.message() : e_.driverText(),            \
-                                      e_.statement())));                                                     \
-        }                                                                                                    \
-    } while (false)
