@@ -70,6 +70,14 @@ const QString kQuarterName = QStringLiteral(
     "DECODE(F.REFERENCIA_RASTREABILIDADE, 1, 'TRASEIRO', 2, 'PONTA DE AGULHA', 3, 'DIANTEIRO')");
 const QString kReceivedKind = QStringLiteral("DECODE(PRD.TIPO_PECA, 4, 1, PRD.TIPO_PECA)");
 
+// The quarter record of a deboning weighing, and the condition that there is none.
+const QString kQuarterOfWeighing = QStringLiteral(
+    "  JOIN KEPLO_PCP.QUARTEIO Q ON Q.ID_REGISTRO_ABATE = PD.ID_REGISTRO_ABATE AND Q.ID_LOTE_ENTRADA = "
+    "PD.ID_LOTE_ENTRADA\n");
+const QString kWithoutQuarterRecord =
+    QStringLiteral("   AND NOT EXISTS (SELECT 1 FROM KEPLO_PCP.QUARTEIO QX WHERE QX.ID_REGISTRO_ABATE = "
+                   "PD.ID_REGISTRO_ABATE AND QX.ID_LOTE_ENTRADA = PD.ID_LOTE_ENTRADA)\n");
+
 // The carcass branches (quartered, or weighed at deboning without a quarter record).
 QString carcassBranch(bool quartered)
 {
@@ -120,8 +128,7 @@ QString carcassBranch(bool quartered)
         QStringLiteral("  FROM KEPLO_PEC.PESAGEM_DESOSSA PD\n"
                        "  JOIN KEPLO_PEC.REGISTRO_ABATE R ON R.ID_REGISTRO_ABATE = PD.ID_REGISTRO_ABATE\n");
     if (quartered)
-        sql += QStringLiteral("  JOIN KEPLO_PCP.QUARTEIO Q ON Q.ID_REGISTRO_ABATE = PD.ID_REGISTRO_ABATE AND "
-                              "Q.ID_LOTE_ENTRADA = PD.ID_LOTE_ENTRADA\n");
+        sql += kQuarterOfWeighing;
     sql +=
         QStringLiteral(
             "  JOIN KEPLO_PCP.LOTE_ENTRADA LE ON LE.ID_LOTE_ENTRADA = PD.ID_LOTE_ENTRADA\n"
@@ -147,9 +154,7 @@ QString carcassBranch(bool quartered)
                  bySide(side, QStringLiteral("R.PROCEDENCIA_FINAL"), QStringLiteral("R.PROCEDENCIA_FINAL_B"),
                         QStringLiteral("R.PROCEDENCIA_FINAL")));
     if (!quartered)
-        sql += QStringLiteral(
-            "   AND NOT EXISTS (SELECT 1 FROM KEPLO_PCP.QUARTEIO QX WHERE QX.ID_REGISTRO_ABATE = "
-            "PD.ID_REGISTRO_ABATE AND QX.ID_LOTE_ENTRADA = PD.ID_LOTE_ENTRADA)\n");
+        sql += kWithoutQuarterRecord;
     sql += sharedConditions({QStringLiteral("LP.ID_LINHA_PRODUCAO"), QStringLiteral("R.DATA_ABATE"),
                              QStringLiteral("NVL(F.REFERENCIA_RASTREABILIDADE, 0)"), true});
     return sql;
@@ -312,8 +317,7 @@ QString legendCarcassBranch(bool quartered)
         QStringLiteral("  FROM KEPLO_PEC.PESAGEM_DESOSSA PD\n"
                        "  JOIN KEPLO_PEC.REGISTRO_ABATE R ON R.ID_REGISTRO_ABATE = PD.ID_REGISTRO_ABATE\n");
     if (quartered)
-        sql += QStringLiteral("  JOIN KEPLO_PCP.QUARTEIO Q ON Q.ID_REGISTRO_ABATE = PD.ID_REGISTRO_ABATE AND "
-                              "Q.ID_LOTE_ENTRADA = PD.ID_LOTE_ENTRADA\n");
+        sql += kQuarterOfWeighing;
     const QString address =
         quartered
             ? QStringLiteral("NVL(%1, R.ID_ENDERECO_ALMOXARIFADO)")
@@ -345,9 +349,7 @@ QString legendCarcassBranch(bool quartered)
             " WHERE 1 = 1\n")
             .arg(address);
     if (!quartered)
-        sql += QStringLiteral(
-            "   AND NOT EXISTS (SELECT 1 FROM KEPLO_PCP.QUARTEIO QX WHERE QX.ID_REGISTRO_ABATE = "
-            "PD.ID_REGISTRO_ABATE AND QX.ID_LOTE_ENTRADA = PD.ID_LOTE_ENTRADA)\n");
+        sql += kWithoutQuarterRecord;
     sql += sharedConditions({QStringLiteral("LP.ID_LINHA_PRODUCAO"), QStringLiteral("R.DATA_ABATE"),
                              QStringLiteral("F.REFERENCIA_RASTREABILIDADE"), true});
     return sql;
