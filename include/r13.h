@@ -2,13 +2,20 @@
  *
  * Call order: load the library; DBSyncXE; SetEmpresa whenever the host's company changes;
  * Ex_F_RMapeamentoDesossaV6 as often as the user asks for the report; LibExit once; unload.
- * Every function runs on the host's user-interface thread and never lets an error escape:
+ * Every function runs on the host's user-interface thread and never lets a C++ error escape:
  * it returns 0 when done and non-zero when it failed, and R13LastError then tells why.
- * A host that declares these functions without a result loses nothing.
  *
- * A host built with Qt Widgets creates its QApplication before loading the library, which then
- * shares it; a host without one gets the library's own, created at load and destroyed at
- * unload together with every window of the library.
+ * A host that declares the four functions without a result still learns of a failure: on
+ * Windows the library shows the error in its own message box and then raises the structured
+ * exception 0xE0523133 (continuable; its one argument is the address of the message in the
+ * system's 8-bit encoding), which the host's default handler reports. The environment
+ * variable R13_FALHAS chooses otherwise: "caixa+excecao" (the Windows default), "caixa",
+ * "excecao" or "resultado" (results only, the default elsewhere). R13RenderPdf only ever
+ * returns its result.
+ *
+ * Nothing starts while the system loads the library: the first call starts it (with the host's
+ * QApplication when the host has one, else one of its own) and LibExit stops it, windows and
+ * all. A host that unloads the library without LibExit leaves it loaded.
  */
 #ifndef R13_H
 #define R13_H
@@ -51,8 +58,9 @@ R13_API int R13_CALL SetEmpresa(double codigo);
  * Otherwise the window stays open beside the host's and the call returns at once. */
 R13_API int R13_CALL Ex_F_RMapeamentoDesossaV6(void *first, unsigned char modal);
 
-/* Releases the library's shared objects; call it once before unloading. Further calls do
- * nothing. */
+/* Releases everything the library holds (its windows, the shared search dialogs, the session
+ * and its connections, its own QApplication); call it once before unloading. Further calls do
+ * nothing; other calls after it fail. */
 R13_API int R13_CALL LibExit(void);
 
 /* Batch output: fills a report window (never shown) with the defaults a fresh window has and

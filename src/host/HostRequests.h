@@ -17,7 +17,7 @@ void connectSession(Library &library, const QByteArray &connectionText);
 void selectCompany(Library &library, double codigo);
 
 // Ex_F_RMapeamentoDesossaV6: creates a new report window owned by the application object.
-// Modeless: shows it and returns; it lives until the library unloads, closing only hides it.
+// Modeless: shows it and returns; it lives until LibExit, closing only hides it.
 // Modal: refuses with a warning when the server's clock is more than 3 hours from the local
 // one, else runs it until closed; either way the window is destroyed before returning.
 // Throws when the host has no widget application or the server's clock cannot be read.

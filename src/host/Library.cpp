@@ -1,6 +1,7 @@
 #include "host/Library.h"
 
 #include "fieldmaps/UMapeamentoDadosParaJSON.h"
+#include "host/ModuleHandles.h"
 #include "report/U_RMapeamentoDesossaV6.h"
 #include "search/C_PesquisaGlobal7.h"
 #include "search/C_PesquisaGlobal7Report.h"
@@ -12,7 +13,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QPrintDialog>
+#include <QSqlDriver>
+#include <QWidget>
 #include <stdexcept>
+#include <string>
 
 namespace r13::host {
 
@@ -20,18 +26,26 @@ namespace {
 
 Library *liveInstance = nullptr;
 
-// Function-local, so they exist whenever the load hook runs, whatever the order in which the
-// shared object initialises its files.
-std::unique_ptr<Library> &loaded()
+// A plain pointer, owned by startLibrary()/stopLibrary(): a smart pointer's destructor would
+// destroy Qt objects while the system loader finalises the module. A library the host unloads
+// without LibExit stays alive on purpose (its module reference keeps it mapped).
+Library *started = nullptr;
+bool stoppedByLibExit = false;
+ModuleSelfReference selfReference;
+
+std::string &lastLoadError()
 {
-    static std::unique_ptr<Library> library;
-    return library;
+    static std::string text; // UTF-8
+    return text;
 }
 
-QString &lastLoadError()
+// Qt's type registry lives in QtCore and keeps pointers into the Qt libraries that we bring in.
+// A host that has QtCore for itself keeps that registry across our unload, so those libraries
+// must stay mapped too, or the next load finds the registry pointing at unmapped code.
+void pinQtLibraries()
 {
-    static QString text;
-    return text;
+    pinModulesContaining({&QGuiApplication::staticMetaObject, &QWidget::staticMetaObject,
+                          &QPrintDialog::staticMetaObject, &QSqlDriver::staticMetaObject});
 }
 
 } // namespace
@@ -52,7 +66,8 @@ Library::~Library()
 {
     // Windows first: a report window may still hold queries on the session's connection.
     m_application->destroyWindows();
-    exit();
+    destroySharedSearchDialogs();
+    destroySessionModule();
     // Deferred deletions of our objects must run while our code is still loaded.
     if (QCoreApplication::instance())
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -66,9 +81,8 @@ Library *Library::instance()
     return liveInstance;
 }
 
-void Library::exit()
+void Library::destroySessionModule()
 {
-    destroySharedSearchDialogs();
     // Global_Library is cleared by the module itself before its connections close.
     std::unique_ptr<session::TGlobal_Library> module = std::move(m_session);
     module.reset();
@@ -128,41 +142,64 @@ QDateTime Library::localTime() const
     return m_localClock ? m_localClock() : QDateTime::currentDateTime();
 }
 
-void loadLibrary() noexcept
+void startLibrary() noexcept
 {
+    if (started || stoppedByLibExit)
+        return;
     try {
         lastLoadError().clear();
+        pinQtLibraries();
         fieldmaps::buildFieldMaps();
-        if (!loaded())
-            loaded() = std::make_unique<Library>();
+        started = new Library;
+        selfReference.acquire();
     } catch (const std::exception &error) {
-        lastLoadError() = QString::fromUtf8(error.what());
+        lastLoadError() = error.what();
+        fieldmaps::releaseFieldMaps();
     } catch (...) {
-        lastLoadError() = QStringLiteral("erro desconhecido");
+        lastLoadError() = "erro desconhecido";
+        fieldmaps::releaseFieldMaps();
     }
+}
+
+Library &startedLibrary()
+{
+    if (stoppedByLibExit)
+        throw std::runtime_error("A biblioteca já foi finalizada (LibExit); carregue-a de novo para usá-la.");
+    startLibrary();
+    if (!started) {
+        const QString reason = loadError();
+        throw std::runtime_error(("A biblioteca não pôde ser iniciada" +
+                                  (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason) +
+                                  QStringLiteral("."))
+                                     .toStdString());
+    }
+    return *started;
+}
+
+void stopLibrary() noexcept
+{
+    stoppedByLibExit = true;
+    Library *library = started;
+    started = nullptr;
+    try {
+        delete library;
+    } catch (...) {
+        // Nothing can be reported from here; the maps and the reference are still released.
+    }
+    fieldmaps::releaseFieldMaps();
+    // Last: the host's own reference still keeps us mapped while this returns.
+    selfReference.release();
 }
 
 void unloadLibrary() noexcept
 {
-    try {
-        loaded().reset();
-    } catch (...) {
-        // Nothing can be reported from an unload; the maps are still released below.
-    }
-    fieldmaps::releaseFieldMaps();
-}
-
-// External linkage, so the store stays and a leak checker still finds the objects through it.
-Library *abandonedLibrary = nullptr;
-
-void abandonLibrary() noexcept
-{
-    abandonedLibrary = loaded().release();
+    stopLibrary();
+    stoppedByLibExit = false;
 }
 
 QString loadError()
 {
-    return lastLoadError();
+    return QString::fromStdString(lastLoadError());
 }
 
 } // namespace r13::host

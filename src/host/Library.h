@@ -27,8 +27,8 @@ public:
     // The start sequence: the application object (the host's QApplication when it has one),
     // the session module Global_Library, the shared search dialogs, the short date format.
     Library();
-    // Unload: destroys every window the library still owns (modeless reports included), then
-    // whatever LibExit did not release, then the application object.
+    // The stop: destroys every window the library still owns (modeless reports included), the
+    // shared search dialogs and the session module, then the application object.
     ~Library();
     Library(const Library &) = delete;
     Library &operator=(const Library &) = delete;
@@ -38,11 +38,7 @@ public:
 
     ui::Application &application() { return *m_application; }
 
-    // LibExit: destroys the shared search dialogs and the session module, clearing each
-    // reference before its object goes. A second call finds nothing left and does nothing.
-    void exit();
-
-    // The session module; throws std::runtime_error after LibExit.
+    // The session module.
     session::TGlobal_Library &session();
 
     // The report window most recently created by the report export, while it exists.
@@ -59,6 +55,7 @@ public:
 private:
     void createSharedSearchDialogs();
     void destroySharedSearchDialogs();
+    void destroySessionModule();
 
     std::unique_ptr<ui::Application> m_application;
     std::unique_ptr<session::TGlobal_Library> m_session;
@@ -66,16 +63,26 @@ private:
     Clock m_localClock;
 };
 
-// What the shared object runs when it is loaded and unloaded: the field maps, then the start
-// sequence; and the reverse. Never throw: a failed start is kept for loadError() and every
-// export then reports it.
-void loadLibrary() noexcept;
+// The library's life as the host drives it. Nothing of Qt is created or destroyed while the
+// system loader runs our static constructors or destructors (on Windows that is DllMain, under
+// the loader lock): the library starts on the first export call and stops in LibExit, on the
+// host's thread.
+//
+// startLibrary: the field maps, then the start sequence, unless already started; a module
+// reference keeps our code mapped while Qt holds objects of ours, so a host that unloads us
+// without LibExit gets a library that stays loaded, not a crash. Never throws: a failed start
+// is kept for loadError() and the next call tries again.
+void startLibrary() noexcept;
+// The live library, started if need be; throws after LibExit or when the start failed.
+Library &startedLibrary();
+// LibExit: destroys every window of the library, the shared search dialogs, the session module
+// (closing its connections) and the application object if it is ours, releases the field maps
+// and the module reference. Later exports fail; later LibExit calls do nothing.
+void stopLibrary() noexcept;
+// A fresh load: stops the library if it runs and forgets that it was stopped. For hosts that
+// link the library's objects into themselves (the tests).
 void unloadLibrary() noexcept;
-// For a process that exits without unloading us: Qt is already half dismantled, so our objects
-// are left to the system (still referenced, so no leak checker counts them) instead of being
-// destroyed into it.
-void abandonLibrary() noexcept;
-// Why the last loadLibrary() failed; empty when it did not.
+// Why the last start failed; empty when it did not.
 QString loadError();
 
 } // namespace r13::host

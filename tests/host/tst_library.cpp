@@ -58,6 +58,8 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        // These tests read results, as r13-host does; no boxes, no exceptions.
+        qputenv("R13_FALHAS", "resultado");
         database = std::make_unique<test::SessionDatabase>();
         QVERIFY(database->isValid());
         rolePassword = std::make_unique<test::RolePasswordScope>(suitedb::test::kRolePassword);
@@ -65,7 +67,7 @@ private Q_SLOTS:
 
     void init()
     {
-        host::loadLibrary();
+        host::startLibrary();
         QVERIFY2(host::Library::instance(), qPrintable(host::loadError()));
     }
 
@@ -94,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(ui::formatSettings().shortDateFormat, QStringLiteral("dd/MM/yyyy"));
         host::unloadLibrary();
         QCOMPARE(fieldmaps::ListaEscalaAbate.get(), nullptr);
-        host::loadLibrary(); // for cleanup()
+        host::startLibrary(); // for cleanup()
     }
 
     void connectionText_data()
@@ -295,12 +297,10 @@ private Q_SLOTS:
         QVERIFY(first && !first->isVisible());
         QVERIFY(second->isVisible());
 
-        // LibExit leaves them; the unload destroys them.
+        // LibExit stops the library, windows included: the unload that follows must find
+        // nothing of Qt pointing into our code.
         QCOMPARE(LibExit(), 0);
-        QVERIFY(first && second);
-        host::unloadLibrary();
         QVERIFY(!first && !second);
-        host::loadLibrary(); // for cleanup()
     }
 
     void libExitTwice()
@@ -319,13 +319,65 @@ private Q_SLOTS:
         QCOMPARE(SetEmpresa(1), 1);
     }
 
-    void exportsAfterUnload()
+    // Nothing starts while the module loads: the first export call starts the library.
+    void firstExportStartsTheLibrary()
+    {
+        host::unloadLibrary();
+        QCOMPARE(host::Library::instance(), nullptr);
+        QCOMPARE(session::Global_Library, nullptr);
+        QCOMPARE(fieldmaps::ListaEscalaAbate.get(), nullptr);
+        QCOMPARE(DBSyncXE(nullptr, nullptr, database->connectionText().constData()), 0);
+        QVERIFY(host::Library::instance());
+        QVERIFY(fieldmaps::ListaEscalaAbate);
+        QVERIFY(search::F_PesquisaGlobal7);
+    }
+
+    // LibExit before any other call: nothing was started, and the library is shut down.
+    void libExitFirst()
     {
         host::unloadLibrary();
         QCOMPARE(LibExit(), 0);
+        QCOMPARE(host::Library::instance(), nullptr);
         QCOMPARE(DBSyncXE(nullptr, nullptr, database->connectionText().constData()), 1);
-        QVERIFY(lastError().contains(QStringLiteral("não foi iniciada")));
-        host::loadLibrary(); // for cleanup()
+        QVERIFY(lastError().contains(QStringLiteral("LibExit")));
+    }
+
+    // A host that reads no results: with the box mode the user sees the database's message.
+    void failureReachesTheUser_data()
+    {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("result only") << QByteArray("resultado") << 0;
+        QTest::newRow("box") << QByteArray("caixa") << 1;
+#ifndef Q_OS_WIN
+        // The exception half has no meaning outside Windows; the box still shows. On Windows
+        // the host harness checks the exception, as only a host can catch it.
+        QTest::newRow("box and exception") << QByteArray("caixa+excecao") << 1;
+#endif
+    }
+
+    void failureReachesTheUser()
+    {
+        QFETCH(QByteArray, mode);
+        QFETCH(int, boxes);
+        const QByteArray previous = qgetenv("R13_FALHAS");
+        qputenv("R13_FALHAS", mode);
+        const test::MessageCatcher messages;
+        const QByteArray wrong = QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=errada\r\n")
+                                     .arg(database->databaseName(), suitedb::test::kUser)
+                                     .toLocal8Bit();
+        const int result = DBSyncXE(nullptr, nullptr, wrong.constData());
+        const int renderResult = R13RenderPdf(nullptr, nullptr);
+        qputenv("R13_FALHAS", previous);
+        QCOMPARE(result, 1);
+        QCOMPARE(renderResult, 1); // batch output never shows a box
+        QCOMPARE(messages.count(), boxes);
+        if (boxes) {
+            QCOMPARE(int(messages.last().kind), int(ui::MessageKind::Error));
+            QVERIFY2(messages.last().text.contains(QStringLiteral("ORA-01017")),
+                     qPrintable(messages.last().text));
+            QVERIFY(!messages.last().text.contains(QStringLiteral("errada")));
+        }
     }
 };
 

@@ -104,8 +104,8 @@ private Q_SLOTS:
                                             QStringLiteral("unload 0")}));
     }
 
-    // A host that exits without unloading the library, windows still open: no crash at exit.
-    // Its objects are left to the system on purpose, so the leak check is off for this run.
+    // A host that exits after LibExit without unloading the library: no crash at exit. (Qt's
+    // libraries stay pinned, so their own caches are left to the system: no leak check here.)
     void hostExitsWithoutUnloading()
     {
         const QString text = writeText(QStringLiteral("exit.txt"), database->connectionText());
@@ -116,6 +116,24 @@ private Q_SLOTS:
                                           {QStringLiteral("ASAN_OPTIONS=") + leakCheckOff});
         QCOMPARE(lines, (QStringList{QStringLiteral("load 0 "), QStringLiteral("connect 0 "),
                                      QStringLiteral("modeless 0 "), QStringLiteral("exit 0 ")}));
+    }
+
+    // Loading starts nothing, so a load and an unload leave nothing behind. A host that
+    // unloads the library while it runs, without LibExit, finds it still loaded (its Qt objects
+    // still point into its code) and exits cleanly.
+    void loadAloneAndUnloadWithoutLibExit()
+    {
+        QCOMPARE(runHost({QStringLiteral("load"), QStringLiteral("unload")}),
+                 (QStringList{QStringLiteral("load 0 "), QStringLiteral("unload 0")}));
+        // What stays behind is left to the system on purpose: no leak check for that run.
+        QString leakCheckOff = qEnvironmentVariable("ASAN_OPTIONS");
+        leakCheckOff += QLatin1String(leakCheckOff.isEmpty() ? "" : ":") + QLatin1String("detect_leaks=0");
+        const QString text = writeText(QStringLiteral("nolibexit.txt"), database->connectionText());
+        QCOMPARE(runHost({QStringLiteral("load"), QStringLiteral("connect:") + text,
+                          QStringLiteral("modeless"), QStringLiteral("unload")},
+                         {QStringLiteral("ASAN_OPTIONS=") + leakCheckOff}),
+                 (QStringList{QStringLiteral("load 0 "), QStringLiteral("connect 0 "),
+                              QStringLiteral("modeless 0 "), QStringLiteral("unload 1")}));
     }
 
     // Each cycle creates and destroys the library's own application object; in the sanitizer

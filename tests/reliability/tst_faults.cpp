@@ -139,6 +139,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        qputenv("R13_FALHAS", "resultado"); // results are read here; no box, no exception
         QVERIFY(m_dir.isValid());
         m_demo = m_dir.filePath(QStringLiteral("demo.db"));
         suitedb::DemoPlantOptions options;
@@ -152,7 +153,7 @@ private Q_SLOTS:
 
     void init()
     {
-        host::loadLibrary();
+        host::startLibrary();
         QVERIFY2(host::Library::instance(), qPrintable(host::loadError()));
     }
 

@@ -74,6 +74,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        qputenv("R13_FALHAS", "resultado"); // results are read here; no box, no exception
         QVERIFY(m_dir.isValid());
         m_path = m_dir.filePath(QStringLiteral("suite.db"));
         suitedb::createSuiteDatabase(m_path);
@@ -101,7 +102,7 @@ private Q_SLOTS:
             QVERIFY(stderrCapture.isCapturing());
             const test::QtMessageCapture qtMessages;
             test::MessageCatcher boxes;
-            host::loadLibrary();
+            host::startLibrary();
             QVERIFY2(host::Library::instance(), qPrintable(host::loadError()));
             log.save(QStringLiteral("INICIO da sessão"), {});
             {

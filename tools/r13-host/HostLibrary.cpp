@@ -37,6 +37,10 @@ bool HostLibrary::load(const QString &path)
 {
     unload();
     m_error.clear();
+    // This host reads every result and prints the library's error itself: no box, no
+    // structured exception, unless the caller chose otherwise.
+    if (!qEnvironmentVariableIsSet("R13_FALHAS"))
+        qputenv("R13_FALHAS", "resultado");
     if (!QFileInfo(path).isFile()) {
         m_error = QStringLiteral("Biblioteca não encontrada: %1").arg(QDir::toNativeSeparators(path));
         return false;
