@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
-  qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite
+  qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libqt5sql5-odbc
+  postgresql odbc-postgresql   # the ODBC login test: a server of its own and a driver that checks passwords
   libsqlite3-dev sqlite3
   libgl-dev
   fonts-liberation fonts-dejavu-core

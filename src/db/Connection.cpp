@@ -148,7 +148,7 @@ std::unique_ptr<Backend> Connection::openEmbedded(const QString &path)
         session =
             suitedb::EmbeddedSession::attach(handle, m_params.value(ConnectionParams::UserName), password);
     } catch (const std::exception &e) { // SuiteDbError, or anything else the check raised
-        const QString text = DbError::redact(QString::fromUtf8(e.what()), password);
+        const QString text = DbError::redact(QString::fromUtf8(e.what()));
         QSqlDatabase::database(m_connectionName, false).close();
         throw DbError(text, text);
     }
@@ -158,19 +158,18 @@ std::unique_ptr<Backend> Connection::openEmbedded(const QString &path)
 
 std::unique_ptr<Backend> Connection::openOracle(const QString &server)
 {
-    const QString password = m_params.value(ConnectionParams::Password);
     const OracleConnectOptions options = oracleConnectOptions(
-        server, m_params.value(ConnectionParams::UserName), QSqlDatabase::drivers(), odbcDriverSetting());
+        server, m_params.value(ConnectionParams::UserName), m_params.value(ConnectionParams::Password),
+        QSqlDatabase::drivers(), odbcDriverSetting());
     RegistrationGuard guard(m_connectionName);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(options.driver, m_connectionName);
         db.setDatabaseName(options.databaseName);
-        if (!options.userName.isEmpty())
-            db.setUserName(options.userName);
-        db.setPassword(password);
+        db.setUserName(options.userName);
+        db.setPassword(options.password);
         db.setConnectOptions(options.connectOptions);
         if (!db.open()) {
-            const QString text = DbError::redact(db.lastError().text(), password);
+            const QString text = DbError::redact(db.lastError().text());
             throw DbError(
                 QStringLiteral("Não foi possível conectar ao banco de dados '%1': %2").arg(server, text),
                 text);

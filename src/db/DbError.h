@@ -7,7 +7,7 @@ namespace r13::db {
 
 // A failure of the data-access layer: the database's own message (driverText) and, when a
 // statement was running, that statement. Passwords never reach the text: the role password
-// of "IDENTIFIED BY" and the connection's password are masked before the error is built.
+// of "IDENTIFIED BY" and the values of PWD= and PASSWORD= are masked before the error is built.
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString &message, const QString &driverText = {}, const QString &statement = {});
@@ -16,9 +16,9 @@ public:
     QString driverText() const { return m_driverText; }
     QString statement() const { return m_statement; }
 
-    // Masks secrets in a statement or message: the word after IDENTIFIED BY, and `password`
-    // itself when it is long enough to be told apart from ordinary text.
-    static QString redact(const QString &text, const QString &password = {});
+    // Masks secrets in a statement or message where its form shows one: the word after
+    // IDENTIFIED BY, an ODBC string's PWD= value, a connection text's PASSWORD= value.
+    static QString redact(const QString &text);
 
 private:
     QString m_message;

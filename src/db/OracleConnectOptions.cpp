@@ -17,27 +17,30 @@ QString odbcValue(const QString &value)
 }
 
 OracleConnectOptions oracleConnectOptions(const QString &serverName, const QString &userName,
-                                          const QStringList &availableDrivers, const QString &odbcDriver)
+                                          const QString &password, const QStringList &availableDrivers,
+                                          const QString &odbcDriver)
 {
     OracleConnectOptions options;
-    options.userName = userName;
     if (availableDrivers.contains(QStringLiteral("QOCI"))) {
         options.driver = QStringLiteral("QOCI");
         options.databaseName = serverName;
+        options.userName = userName;
+        options.password = password;
         // The report fetches every row; a larger prefetch saves round trips.
         options.connectOptions = QStringLiteral("OCI_ATTR_PREFETCH_ROWS=1000");
         return options;
     }
     options.driver = QStringLiteral("QODBC");
-    // The driver name always goes in braces, as ODBC writes it; DBQ and UID only when they must.
-    // QODBC appends ";UID=" and ";PWD=" unquoted, so the user travels in our string instead
-    // and only the password is left to QODBC.
+    // The driver name always goes in braces, as ODBC writes it; the other values only when they
+    // must. QODBC appends ";UID=" and ";PWD=" unquoted, so that a password such as
+    // "x;UID=other" would log in as another user: user and password travel in our string.
     QString driverName = odbcDriver;
     driverName.replace(QLatin1Char('}'), QStringLiteral("}}"));
     options.databaseName = QStringLiteral("DRIVER={%1};DBQ=%2").arg(driverName, odbcValue(serverName));
     if (!userName.isEmpty())
         options.databaseName += QStringLiteral(";UID=") + odbcValue(userName);
-    options.userName.clear();
+    if (!password.isEmpty())
+        options.databaseName += QStringLiteral(";PWD=") + odbcValue(password);
     return options;
 }
 

@@ -70,6 +70,11 @@ void Query::bindTagged(const QString &name, const TaggedValue &value)
 {
     const QVariant &payload = value.payload();
     switch (value.tag()) {
+    case VariantTag::Empty:
+    case VariantTag::Null:
+        // A null key matches no row, as in the database; storing a null is for callers to refuse.
+        bindNull(name);
+        return;
     case VariantTag::Int16:
         bindInt16(name, qint16(payload.toInt()));
         return;

@@ -41,7 +41,8 @@ public:
     void bindText(const QString &name, const QString &value);
     void bindNull(const QString &name);
     // By the tag: 2, 3, 17 as integers, 4, 5, 6 as doubles, 7 as a date-time, 256 and 258 as
-    // text. Any other tag throws DbError "Tipo de dado inválido ..." and binds nothing.
+    // text, null and empty as null. Any other tag throws DbError "Tipo de dado inválido ..."
+    // and binds nothing.
     void bindTagged(const QString &name, const TaggedValue &value);
     void clearBindings() { m_values.clear(); }
     // The value bound to `name`, or a Null kind when none is.

@@ -20,7 +20,7 @@ std::optional<QImage> CarregaLogotipoEmpresa() noexcept;
 // its tag. Table, column, key column and condition are pasted into the SQL text, so they must
 // be the code's own constants; anything a person typed goes in Chave. Gives the first column
 // of the first row as a Unicode string (empty when the column is null), or the null variant
-// when no row matches. Throws DbError.
+// when no row matches (always for a null key, which equals nothing). Throws DbError.
 db::TaggedValue BuscaValorCampo(const QString &Tabela, const QString &Campo, const QString &CampoChave,
                                 const QString &Condicao, const db::TaggedValue &Chave);
 

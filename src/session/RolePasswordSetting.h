@@ -9,9 +9,12 @@ namespace r13::session {
 // section [database] of r13.ini in the library's folder, else empty (enabling the role then
 // fails with the database's own error). Never built in; never log, show or store it.
 //
-// In r13.ini, quote a password that holds a comma or a semicolon:
+// r13.ini is read literally, so the plant's administrator writes the password as it is:
+// everything after "=" up to the end of the line, blanks around it dropped, and one pair of
+// double quotes around the whole value removed (to keep blanks at its ends). A backslash, a
+// semicolon or a comma is part of the password; no escape sequences. UTF-8 text.
 //   [database]
-//   RolePassword="pa;ss,word"
+//   RolePassword=pa\ss;word,1
 class RolePasswordSetting {
 public:
     static constexpr const char *environmentVariable = "R13_ROLE_PASSWORD";
@@ -26,6 +29,9 @@ public:
     QString iniFilePath() const;
     // Reads the setting afresh on every call.
     QString value() const;
+    // Where value() comes from, and how it is read, for a person who must correct it (a
+    // Portuguese sentence; never the password).
+    QString origin() const;
 
     // Folder of the file (shared library or program) this code was linked into; empty when
     // the system cannot tell.
@@ -34,6 +40,11 @@ public:
 private:
     QString m_iniFolder;
 };
+
+// The value of `key` in `section` of INI text, taken literally as RolePasswordSetting
+// describes; names compare without regard to case and the first line of the key counts.
+// Null when the key is absent.
+QString literalIniValue(const QByteArray &iniText, const QString &section, const QString &key);
 
 // "SET ROLE KEPLO_USER IDENTIFIED BY" with the password as one double-quoted identifier
 // (inner double quotes doubled), so no password can change what the statement does.

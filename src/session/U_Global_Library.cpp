@@ -18,15 +18,16 @@ namespace {
 
 const QString setEmpresaStatement = QStringLiteral("BEGIN KEPLO.PKG_KEPLO.SET_EMPRESA(:empresa); END;");
 
-// The database's own reason stays; the statement and the password never reach the message.
-[[noreturn]] void throwRoleError(const db::DbError &error, const QString &statement, const QString &password)
+// The database's own reason stays, with where the role password came from so that a person can
+// correct it; the statement and the password never reach the message.
+[[noreturn]] void throwRoleError(const db::DbError &error, const QString &statement,
+                                 const RolePasswordSetting &setting)
 {
     QString reason = error.driverText().isEmpty() ? error.message() : error.driverText();
     reason.remove(statement);
-    if (!password.isEmpty())
-        reason.replace(roleStatement(password).section(QLatin1String(" BY "), 1), QStringLiteral("****"));
-    reason = db::DbError::redact(reason, password);
-    throw db::DbError(QStringLiteral("Não foi possível habilitar a atribuição KEPLO_USER: %1").arg(reason),
+    reason = db::DbError::redact(reason);
+    throw db::DbError(QStringLiteral("Não foi possível habilitar a atribuição KEPLO_USER: %1\n%2")
+                          .arg(reason, setting.origin()),
                       reason);
 }
 
@@ -61,13 +62,13 @@ void TGlobal_Library::DBXConnectionAfterConnect(db::Connection &Sender)
 {
     db::Query query(Sender);
 
-    const QString password = RolePasswordSetting().value();
-    const QString role = roleStatement(password);
+    const RolePasswordSetting setting;
+    const QString role = roleStatement(setting.value());
     query.setSql({role});
     try {
         query.execute();
     } catch (const db::DbError &error) {
-        throwRoleError(error, role, password);
+        throwRoleError(error, role, setting);
     }
 
     query.setSql({QStringLiteral("BEGIN KEPLO.SET_NLS_PARAMETERS; END;")});

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void eachConnectionHasItsOwnName();
     void failures_data();
     void failures();
+    void refusalDoesNotDependOnPassword_data();
+    void refusalDoesNotDependOnPassword();
     void oracleFailureHidesPassword();
     void parameterChangeClosesOpenConnection();
     void connectEvents();
@@ -116,6 +118,38 @@ void tst_Connection::failures()
     QVERIFY(!c.isOpen());
     QVERIFY(!QSqlDatabase::contains(c.connectionName()));
     QVERIFY(!QFile::exists(m_fixture.folder() + QStringLiteral("/nao_existe.db")));
+}
+
+void tst_Connection::refusalDoesNotDependOnPassword_data()
+{
+    QTest::addColumn<QString>("password");
+    // Words and pieces of the refusal itself: masking them would tell the password.
+    QTest::newRow("senha") << QStringLiteral("senha");
+    QTest::newRow("usuário/senha") << QStringLiteral("usuário/senha");
+    QTest::newRow("logon") << QStringLiteral("logon");
+    QTest::newRow("error code") << QStringLiteral("ORA-01017");
+    QTest::newRow("unrelated") << QStringLiteral("Errada#Senha99");
+}
+
+// A wrong password gets the very same message, whatever it is.
+void tst_Connection::refusalDoesNotDependOnPassword()
+{
+    QFETCH(QString, password);
+    const auto refusal = [this](const QString &pass) {
+        Connection c;
+        m_fixture.configure(c, EmbeddedFixture::user, pass);
+        QString error;
+        try {
+            c.open();
+        } catch (const DbError &e) {
+            error = QString::fromUtf8(e.what()) + QLatin1Char('|') + e.message() + QLatin1Char('|') +
+                    e.driverText();
+        }
+        return error;
+    };
+    const QString expected = refusal(QStringLiteral("outra-senha-qualquer"));
+    QVERIFY(expected.contains(QStringLiteral("ORA-01017: nome do usuário/senha inválido")));
+    QCOMPARE(refusal(password), expected);
 }
 
 void tst_Connection::oracleFailureHidesPassword()

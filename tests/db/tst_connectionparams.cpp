@@ -82,88 +82,128 @@ void tst_ConnectionParams::oracleOptions_data()
 {
     QTest::addColumn<QString>("server");
     QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
     QTest::addColumn<QStringList>("drivers");
     QTest::addColumn<QString>("odbcDriver");
     QTest::addColumn<QString>("driver");
     QTest::addColumn<QString>("databaseName");
     QTest::addColumn<QString>("userName");
+    QTest::addColumn<QString>("driverPassword"); // what goes to QSqlDatabase::setPassword
 
+    const QStringList odbc{QStringLiteral("QODBC")};
     QTest::newRow("QOCI when installed")
         << "PLANTA"
-        << "SCOTT" << QStringList{"QSQLITE", "QOCI", "QODBC"} << "Oracle in instantclient"
+        << "SCOTT"
+        << "tiger" << QStringList{"QSQLITE", "QOCI", "QODBC"} << "Oracle in instantclient"
         << "QOCI"
         << "PLANTA"
-        << "SCOTT";
+        << "SCOTT"
+        << "tiger";
     QTest::newRow("QODBC otherwise") << "PLANTA"
-                                     << "SCOTT" << QStringList{"QSQLITE", "QODBC"}
+                                     << "SCOTT"
+                                     << "tiger" << QStringList{"QSQLITE", "QODBC"}
                                      << "Oracle in instantclient"
                                      << "QODBC"
-                                     << "DRIVER={Oracle in instantclient};DBQ=PLANTA;UID=SCOTT"
+                                     << "DRIVER={Oracle in instantclient};DBQ=PLANTA;UID=SCOTT;PWD=tiger"
+                                     << ""
                                      << "";
     QTest::newRow("easy connect kept") << "srv:1521/orcl"
-                                       << "u" << QStringList{"QODBC"} << "Ora"
+                                       << "u"
+                                       << "p" << odbc << "Ora"
                                        << "QODBC"
-                                       << "DRIVER={Ora};DBQ=srv:1521/orcl;UID=u"
+                                       << "DRIVER={Ora};DBQ=srv:1521/orcl;UID=u;PWD=p"
+                                       << ""
                                        << "";
     QTest::newRow("attributes in server are quoted") << "X;UID=SYS"
-                                                     << "u" << QStringList{"QODBC"} << "Ora"
+                                                     << "u"
+                                                     << "p" << odbc << "Ora"
                                                      << "QODBC"
-                                                     << "DRIVER={Ora};DBQ={X;UID=SYS};UID=u"
+                                                     << "DRIVER={Ora};DBQ={X;UID=SYS};UID=u;PWD=p"
+                                                     << ""
                                                      << "";
     QTest::newRow("braces doubled") << "a}b"
-                                    << "u;PWD=x" << QStringList{"QODBC"} << "O}r"
+                                    << "u;PWD=x"
+                                    << "p" << odbc << "O}r"
                                     << "QODBC"
-                                    << "DRIVER={O}}r};DBQ={a}}b};UID={u;PWD=x}"
+                                    << "DRIVER={O}}r};DBQ={a}}b};UID={u;PWD=x};PWD=p"
+                                    << ""
                                     << "";
-    QTest::newRow("empty user left out") << ""
-                                         << "" << QStringList{"QODBC"} << "Ora"
-                                         << "QODBC"
-                                         << "DRIVER={Ora};DBQ="
-                                         << "";
+    QTest::newRow("password adding attributes") << "P"
+                                                << "u"
+                                                << "x;UID=other;" << odbc << "Ora"
+                                                << "QODBC"
+                                                << "DRIVER={Ora};DBQ=P;UID=u;PWD={x;UID=other;}"
+                                                << ""
+                                                << "";
+    QTest::newRow("password with braces") << "P"
+                                          << "u"
+                                          << "{weird}}" << odbc << "Ora"
+                                          << "QODBC"
+                                          << "DRIVER={Ora};DBQ=P;UID=u;PWD={{weird}}}}}"
+                                          << ""
+                                          << "";
+    QTest::newRow("password with blanks at its ends") << "P"
+                                                      << "u"
+                                                      << " a b " << odbc << "Ora"
+                                                      << "QODBC"
+                                                      << "DRIVER={Ora};DBQ=P;UID=u;PWD={ a b }"
+                                                      << ""
+                                                      << "";
+    QTest::newRow("empty user and password left out") << ""
+                                                      << ""
+                                                      << "" << odbc << "Ora"
+                                                      << "QODBC"
+                                                      << "DRIVER={Ora};DBQ="
+                                                      << ""
+                                                      << "";
 }
 
 void tst_ConnectionParams::oracleOptions()
 {
     QFETCH(QString, server);
     QFETCH(QString, user);
+    QFETCH(QString, password);
     QFETCH(QStringList, drivers);
     QFETCH(QString, odbcDriver);
     QFETCH(QString, driver);
     QFETCH(QString, databaseName);
     QFETCH(QString, userName);
-    const OracleConnectOptions options = oracleConnectOptions(server, user, drivers, odbcDriver);
+    QFETCH(QString, driverPassword);
+    const OracleConnectOptions options = oracleConnectOptions(server, user, password, drivers, odbcDriver);
     QCOMPARE(options.driver, driver);
     QCOMPARE(options.databaseName, databaseName);
     QCOMPARE(options.userName, userName);
+    QCOMPARE(options.password, driverPassword);
     QVERIFY(!options.connectOptions.contains(QStringLiteral("PWD"), Qt::CaseInsensitive));
 }
 
 void tst_ConnectionParams::redact_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("role password") << "SET ROLE KEPLO_USER IDENTIFIED BY segredo"
-                                   << ""
                                    << "SET ROLE KEPLO_USER IDENTIFIED BY ****";
     QTest::newRow("quoted, lower case") << "set role r identified   by \"a b\";"
-                                        << ""
                                         << "set role r identified   by ****;";
-    QTest::newRow("connection password") << "logon denied for tiger99"
-                                         << "tiger99"
-                                         << "logon denied for ****";
-    QTest::newRow("short password left alone") << "ORA-01017"
-                                               << "1"
-                                               << "ORA-01017";
+    QTest::newRow("ODBC password") << "falhou: DRIVER={Ora};DBQ=P;UID=u;PWD=tiger99;X=1"
+                                   << "falhou: DRIVER={Ora};DBQ=P;UID=u;PWD=****;X=1";
+    QTest::newRow("braced ODBC password") << "DBQ=P;pwd = {a;b}}c};UID=u"
+                                          << "DBQ=P;pwd = ****;UID=u";
+    QTest::newRow("unclosed brace runs to the end") << "PWD={a;b"
+                                                    << "PWD=****";
+    QTest::newRow("connection text line") << "USER NAME=u\r\nPASSWORD=a;b c\r\nDEFAULT COMPANY=1"
+                                          << "USER NAME=u\r\nPASSWORD=****\r\nDEFAULT COMPANY=1";
+    // Words of a message stay whatever the password is: masking them would name it.
+    QTest::newRow("message words untouched") << "ORA-01017: nome do usuário/senha inválido; logon negado"
+                                             << "ORA-01017: nome do usuário/senha inválido; logon negado";
 }
 
 void tst_ConnectionParams::redact()
 {
     QFETCH(QString, text);
-    QFETCH(QString, password);
     QFETCH(QString, expected);
-    QCOMPARE(DbError::redact(text, password), expected);
+    QCOMPARE(DbError::redact(text), expected);
 }
 
 void tst_ConnectionParams::errorTextHasStatementButNoRolePassword()

@@ -75,6 +75,10 @@ void tst_Query::taggedValues_data()
     QTest::addColumn<QString>("text");
 
     const QDateTime when(QDate(2023, 12, 4), QTime(8, 30));
+    QTest::newRow("0 empty binds null") << TaggedValue() << "NUMERO"
+                                        << "";
+    QTest::newRow("1 null binds null") << TaggedValue::null() << "CARACTER"
+                                       << "";
     QTest::newRow("2 int16") << TaggedValue::int16(-3) << "NUMERO"
                              << "-3";
     QTest::newRow("3 int32") << TaggedValue::int32(2000000000) << "NUMERO"
@@ -119,8 +123,6 @@ void tst_Query::taggedValues()
 void tst_Query::invalidTagsRefused_data()
 {
     QTest::addColumn<TaggedValue>("value");
-    QTest::newRow("0 empty") << TaggedValue();
-    QTest::newRow("1 null") << TaggedValue::null();
     QTest::newRow("8 OLE string") << TaggedValue::oleString(QStringLiteral("x"));
     QTest::newRow("11 Boolean") << TaggedValue::boolean(true);
     QTest::newRow("16 int8") << TaggedValue(VariantTag::Int8, 1);

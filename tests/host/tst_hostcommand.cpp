@@ -1,4 +1,4 @@
-// r13-host run: what a person at the command line sees when something is wrong.
+// r13-host: what a person at the command line sees when asking for help or when something is wrong.
 #include "session/SessionFixture.h"
 
 #include <QProcess>
@@ -26,9 +26,76 @@ private Q_SLOTS:
         QFile notLibrary(files.filePath(QStringLiteral("libnot.so")));
         QVERIFY(notLibrary.open(QIODevice::WriteOnly));
         notLibrary.write("not a library");
+#ifndef Q_OS_WIN
+        // Help texts name the program as it was called, not as it was built.
+        QVERIFY(QFile::link(QStringLiteral(R13_HOST_PROGRAM), files.filePath(QStringLiteral("anfitriao"))));
+#endif
     }
 
-    void cleanupTestCase() { database.reset(); }
+    void cleanupTestCase()
+    {
+        database.reset();
+    }
+
+    void help_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QString>("mentions");
+        const QString host = QStringLiteral(R13_HOST_PROGRAM);
+        const QString name = QFileInfo(host).fileName();
+        QTest::newRow("--help") << host << QStringList{QStringLiteral("--help")}
+                                << name + QStringLiteral(" <command> [options]") << QStringLiteral("demo-db");
+        QTest::newRow("-h") << host << QStringList{QStringLiteral("-h")}
+                            << name + QStringLiteral(" <command> [options]") << QStringLiteral("pdf");
+        QTest::newRow("demo-db --help")
+            << host << QStringList{QStringLiteral("demo-db"), QStringLiteral("--help")}
+            << name + QStringLiteral(" demo-db [options] ARQUIVO") << QStringLiteral("--carcasses-per-day");
+        QTest::newRow("run --help") << host << QStringList{QStringLiteral("run"), QStringLiteral("--help")}
+                                    << name + QStringLiteral(" run [options]")
+                                    << QStringLiteral("--modeless");
+        QTest::newRow("pdf -h") << host << QStringList{QStringLiteral("pdf"), QStringLiteral("-h")}
+                                << name + QStringLiteral(" pdf [options]") << QStringLiteral("--out");
+#ifndef Q_OS_WIN
+        QTest::newRow("called by another name")
+            << files.filePath(QStringLiteral("anfitriao"))
+            << QStringList{QStringLiteral("pdf"), QStringLiteral("--help")}
+            << QStringLiteral("anfitriao pdf [options]") << QStringLiteral("--connection");
+#endif
+    }
+
+    // Help goes to the standard output and ends well; its first line shows how to call.
+    void help()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, firstLine);
+        QFETCH(QString, mentions);
+        QProcess host;
+        host.start(program, arguments);
+        QVERIFY(host.waitForFinished(120000));
+        const QString output = QString::fromLocal8Bit(host.readAllStandardOutput());
+        const QString errors = QString::fromLocal8Bit(host.readAllStandardError());
+        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(host.exitCode(), 0);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+        QCOMPARE(output.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Usage: ") + firstLine);
+        QVERIFY2(output.contains(mentions), qPrintable(output));
+    }
+
+    void unknownCommandShowsUsage()
+    {
+        QProcess host;
+        host.start(QStringLiteral(R13_HOST_PROGRAM), {QStringLiteral("--ajuda")});
+        QVERIFY(host.waitForFinished(120000));
+        const QString errors = QString::fromLocal8Bit(host.readAllStandardError());
+        QCOMPARE(host.exitCode(), 2);
+        QVERIFY2(errors.startsWith(QStringLiteral("Comando desconhecido: --ajuda")), qPrintable(errors));
+        const QString usage = QStringLiteral("Usage: %1 <command> [options]")
+                                  .arg(QFileInfo(QStringLiteral(R13_HOST_PROGRAM)).fileName());
+        QVERIFY2(errors.contains(usage), qPrintable(errors));
+    }
 
     void run_data()
     {

@@ -105,38 +105,50 @@ private Q_SLOTS:
     void buscaValorCampo_data()
     {
         QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("keyColumn");
         QTest::addColumn<QString>("condition");
         QTest::addColumn<TaggedValue>("key");
         QTest::addColumn<TaggedValue>("expected");
         const QString name = QStringLiteral("RAZAO_SOCIAL");
         const QString city = QStringLiteral("CIDADE");
-        QTest::newRow("row found") << name << QString() << TaggedValue::int32(1)
+        const QString code = QStringLiteral("CODIGO_EMPRESA");
+        QTest::newRow("row found") << name << code << QString() << TaggedValue::int32(1)
                                    << TaggedValue::unicodeString(QStringLiteral("Frigorífico Um"));
         QTest::newRow("no row gives null")
-            << name << QString() << TaggedValue::int32(99) << TaggedValue::null();
+            << name << code << QString() << TaggedValue::int32(99) << TaggedValue::null();
         QTest::newRow("null column gives empty text")
-            << city << QString() << TaggedValue::int32(2) << TaggedValue::unicodeString(QString());
-        QTest::newRow("number as text")
-            << QStringLiteral("CODIGO_EMPRESA") << QString() << TaggedValue::int16(3)
-            << TaggedValue::unicodeString(QStringLiteral("3"));
+            << city << code << QString() << TaggedValue::int32(2) << TaggedValue::unicodeString(QString());
+        QTest::newRow("number as text") << code << code << QString() << TaggedValue::int16(3)
+                                        << TaggedValue::unicodeString(QStringLiteral("3"));
         QTest::newRow("condition keeps the row")
-            << city << QStringLiteral("UF = 'MT' OR UF IS NULL") << TaggedValue::real(3)
+            << city << code << QStringLiteral("UF = 'MT' OR UF IS NULL") << TaggedValue::real(3)
             << TaggedValue::unicodeString(QStringLiteral("Goiânia"));
         QTest::newRow("condition drops the row")
-            << city << QStringLiteral("UF = 'SP'") << TaggedValue::int32(3) << TaggedValue::null();
+            << city << code << QStringLiteral("UF = 'SP'") << TaggedValue::int32(3) << TaggedValue::null();
         QTest::newRow("typed key stays a value")
-            << name << QString() << TaggedValue::unicodeString(QStringLiteral("1 OR 1 = 1"))
+            << name << code << QString() << TaggedValue::unicodeString(QStringLiteral("1 OR 1 = 1"))
             << TaggedValue::null();
+        QTest::newRow("text key") << name << city << QString()
+                                  << TaggedValue::ansiString(QStringLiteral("Goiânia"))
+                                  << TaggedValue::unicodeString(QStringLiteral("Frigorífico Três"));
+        QTest::newRow("null key gives null")
+            << name << code << QString() << TaggedValue::null() << TaggedValue::null();
+        // Company 2 has no city: a null key still equals nothing.
+        QTest::newRow("null key misses a null column")
+            << name << city << QString() << TaggedValue::null() << TaggedValue::null();
+        QTest::newRow("empty key gives null")
+            << name << city << QStringLiteral("1 = 1") << TaggedValue() << TaggedValue::null();
     }
 
     void buscaValorCampo()
     {
         QFETCH(QString, column);
+        QFETCH(QString, keyColumn);
         QFETCH(QString, condition);
         QFETCH(TaggedValue, key);
         QFETCH(TaggedValue, expected);
-        const TaggedValue value = BuscaValorCampo(QStringLiteral("KEPLO_FIS.EMPRESA"), column,
-                                                  QStringLiteral("CODIGO_EMPRESA"), condition, key);
+        const TaggedValue value =
+            BuscaValorCampo(QStringLiteral("KEPLO_FIS.EMPRESA"), column, keyColumn, condition, key);
         QCOMPARE(int(value.tag()), int(expected.tag()));
         QCOMPARE(value.payload().toString(), expected.payload().toString());
         QCOMPARE(value.payload().isNull(), expected.payload().isNull());
@@ -147,7 +159,7 @@ private Q_SLOTS:
         // A key without a bindable type, and a column that does not exist: the error travels.
         QVERIFY(test::thrownMessage<db::DbError>([] {
             BuscaValorCampo(QStringLiteral("KEPLO_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
-                            QStringLiteral("CODIGO_EMPRESA"), QString(), TaggedValue::null());
+                            QStringLiteral("CODIGO_EMPRESA"), QString(), TaggedValue::int64(1));
         }));
         QVERIFY(test::thrownMessage<db::DbError>([] {
             BuscaValorCampo(QStringLiteral("KEPLO_FIS.EMPRESA"), QStringLiteral("NAO_EXISTE"),

@@ -160,6 +160,31 @@ private Q_SLOTS:
         QVERIFY(!module.DBXConnection.isOpen());
     }
 
+    // The refusal reads the same whatever the wrong password is, even a word of the message,
+    // and says where the password was read.
+    void roleRefusalSameForEveryPassword_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("the role's name") << QStringLiteral("KEPLO_USER");
+        QTest::newRow("a word of the refusal") << QStringLiteral("atribuição");
+        QTest::newRow("the error code") << QStringLiteral("ORA-01979");
+    }
+
+    void roleRefusalSameForEveryPassword()
+    {
+        QFETCH(QString, password);
+        const auto refusal = [this](const QString &wrong) {
+            const test::RolePasswordScope scope(wrong);
+            TGlobal_Library module;
+            setConnectionParams(module.DBXConnection);
+            return test::thrownMessage<db::DbError>([&] { module.DBXConnection.open(); }).value_or(QString());
+        };
+        const QString expected = refusal(QStringLiteral("outra-qualquer-99"));
+        QVERIFY2(expected.contains(QStringLiteral("ORA-01979")), qPrintable(expected));
+        QVERIFY2(expected.contains(QStringLiteral("R13_ROLE_PASSWORD")), qPrintable(expected));
+        QCOMPARE(refusal(password), expected);
+    }
+
     void workerCopiesMainParameters()
     {
         TGlobal_Library module;

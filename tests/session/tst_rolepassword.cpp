@@ -18,6 +18,8 @@ private Q_SLOTS:
     void cleanup();
     void valueBySource_data();
     void valueBySource();
+    void originTellsWhereToCorrect_data();
+    void originTellsWhereToCorrect();
     void libraryFolderIsWhereThisCodeWasLinked();
     void statementQuotesEveryPassword_data();
     void statementQuotesEveryPassword();
@@ -52,6 +54,23 @@ void tst_RolePassword::valueBySource_data()
     QTest::newRow("UTF-8 file") << false << QByteArray()
                                 << QByteArray("[database]\nRolePassword=Senha\xC3\xA7\xC3\xA3o\n")
                                 << "Senhação";
+    // Written as it is: no escapes, no comments after the value.
+    QTest::newRow("backslashes kept")
+        << false << QByteArray() << QByteArray("[database]\nRolePassword=a\\b\\\\c\\\"d\\n\n")
+        << "a\\b\\\\c\\\"d\\n";
+    QTest::newRow("unquoted semicolon kept")
+        << false << QByteArray() << QByteArray("[database]\nRolePassword=pa;ss #1\n") << "pa;ss #1";
+    QTest::newRow("blanks around dropped, quotes keep them")
+        << false << QByteArray() << QByteArray("[database]\n  RolePassword =  \" x \"\t\n") << " x ";
+    QTest::newRow("inner quotes kept")
+        << false << QByteArray() << QByteArray("[database]\nRolePassword=\"a\"b\"\n") << "a\"b";
+    QTest::newRow("Windows lines, BOM, comments, other keys")
+        << false << QByteArray()
+        << QByteArray("\xEF\xBB\xBF; senha da atribuição\r\n[General]\r\nRolePassword=outra\r\n"
+                      "[ Database ]\r\n# RolePassword=comentada\r\nUser=x\r\nrolepassword=C:\\r13\r\n"
+                      "RolePassword=segunda\r\n")
+        << "C:\\r13";
+    QTest::newRow("empty value") << false << QByteArray() << QByteArray("[database]\nRolePassword=\n") << "";
     QTest::newRow("key in another section")
         << false << QByteArray() << QByteArray("[General]\nRolePassword=errada\n") << "";
     QTest::newRow("no file, no environment") << false << QByteArray() << QByteArray() << "";
@@ -77,6 +96,40 @@ void tst_RolePassword::valueBySource()
     const RolePasswordSetting setting(temp.path());
     QCOMPARE(setting.iniFilePath(), QDir(temp.path()).absoluteFilePath(QStringLiteral("r13.ini")));
     QCOMPARE(setting.value(), expected);
+}
+
+void tst_RolePassword::originTellsWhereToCorrect_data()
+{
+    QTest::addColumn<QByteArray>("envValue");
+    QTest::addColumn<bool>("iniFile");
+    QTest::addColumn<QString>("mentions");
+
+    QTest::newRow("environment") << QByteArray("Segredo\\1") << true << "R13_ROLE_PASSWORD";
+    QTest::newRow("file") << QByteArray() << true << "exatamente como escrita";
+    QTest::newRow("nowhere") << QByteArray() << false << "Nenhuma senha da atribuição configurada";
+}
+
+// A refused role password comes with where it was read and how, never with its value.
+void tst_RolePassword::originTellsWhereToCorrect()
+{
+    QFETCH(QByteArray, envValue);
+    QFETCH(bool, iniFile);
+    QFETCH(QString, mentions);
+
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    if (iniFile) {
+        QFile file(temp.filePath(QStringLiteral("r13.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[database]\nRolePassword=Segredo\\2\n");
+    }
+    qputenv(RolePasswordSetting::environmentVariable, envValue);
+    const RolePasswordSetting setting(temp.path());
+    const QString origin = setting.origin();
+    QVERIFY2(origin.contains(mentions), qPrintable(origin));
+    QVERIFY2(!origin.contains(QStringLiteral("Segredo")), qPrintable(origin));
+    if (envValue.isEmpty())
+        QVERIFY2(origin.contains(QDir::toNativeSeparators(setting.iniFilePath())), qPrintable(origin));
 }
 
 void tst_RolePassword::libraryFolderIsWhereThisCodeWasLinked()

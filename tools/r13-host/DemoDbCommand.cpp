@@ -54,11 +54,12 @@ int runDemoDb(const QStringList &arguments)
         return 2;
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        out << parser.helpText();
+        out << commandHelpText(parser, arguments.constFirst());
         return 0;
     }
     if (parser.positionalArguments().size() != 1) {
-        err << "Informe um (e só um) arquivo de banco de dados.\n" << parser.helpText();
+        err << "Informe um (e só um) arquivo de banco de dados.\n"
+            << commandHelpText(parser, arguments.constFirst());
         return 2;
     }
 

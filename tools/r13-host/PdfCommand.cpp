@@ -95,15 +95,15 @@ int runPdf(const QStringList &arguments)
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty())
-            err << QStringLiteral("Opção desconhecida: ") << unknown.constFirst()
-                << QStringLiteral(" (veja r13-host pdf --help)\n");
+            err << QStringLiteral("Opção desconhecida: ") << unknown.constFirst() << QStringLiteral(" (veja ")
+                << arguments.constFirst() << QStringLiteral(" --help)\n");
         else
-            err << QStringLiteral("Opções inválidas: ") << parser.errorText()
-                << QStringLiteral(" (veja r13-host pdf --help)\n");
+            err << QStringLiteral("Opções inválidas: ") << parser.errorText() << QStringLiteral(" (veja ")
+                << arguments.constFirst() << QStringLiteral(" --help)\n");
         return 2;
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        out << parser.helpText();
+        out << commandHelpText(parser, arguments.constFirst());
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {

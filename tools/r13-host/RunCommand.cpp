@@ -68,7 +68,7 @@ std::optional<int> parseOptions(const QStringList &arguments, RunOptions &option
         return 2;
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        out << parser.helpText();
+        out << commandHelpText(parser, arguments.constFirst());
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {

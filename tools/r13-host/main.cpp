@@ -2,6 +2,7 @@
 // Each subcommand lives in its own file and creates the application object it needs.
 #include "Commands.h"
 
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -22,13 +23,12 @@ const Command kCommands[] = {
     {"pdf", "gera o relatório com os filtros dados direto num arquivo PDF", r13::host::runPdf},
 };
 
-int usage(QTextStream &out)
+void usage(QTextStream &out, const QString &program)
 {
-    out << "Uso: r13-host COMANDO [OPÇÕES]\n\nComandos:\n";
+    out << "Usage: " << program << " <command> [options]\n\nComandos:\n";
     for (const Command &command : kCommands)
         out << "  " << command.name << "  " << QString::fromUtf8(command.summary) << '\n';
-    out << "\nr13-host COMANDO --help mostra as opções de um comando.\n";
-    return 2;
+    out << '\n' << program << " <command> --help mostra as opções de um comando.\n";
 }
 
 } // namespace
@@ -38,13 +38,27 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    // The name the person typed, as help texts show it.
+    const QString program =
+        arguments.isEmpty() ? QStringLiteral("r13-host") : QFileInfo(arguments[0]).fileName();
     QTextStream err(stderr);
-    if (arguments.size() < 2)
-        return usage(err);
+    if (arguments.size() < 2) {
+        usage(err, program);
+        return 2;
+    }
+    if (arguments[1] == QLatin1String("--help") || arguments[1] == QLatin1String("-h")) {
+        QTextStream out(stdout);
+        usage(out, program);
+        return 0;
+    }
     for (const Command &command : kCommands) {
-        if (arguments[1] == QLatin1String(command.name))
-            return command.run(arguments.mid(1));
+        if (arguments[1] == QLatin1String(command.name)) {
+            QStringList commandArguments = arguments.mid(1);
+            commandArguments[0] = program + QLatin1Char(' ') + commandArguments[0];
+            return command.run(commandArguments);
+        }
     }
     err << "Comando desconhecido: " << arguments[1] << "\n\n";
-    return usage(err);
+    usage(err, program);
+    return 2;
 }
