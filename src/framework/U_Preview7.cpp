@@ -5,6 +5,7 @@
 #include "framework/PreviewIcons.h"
 #include "framework/PreviewThumbnails.h"
 #include "reporting/PageViewer.h"
+#include "ui/Application.h"
 #include "ui/EventGuard.h"
 #include "ui/FormatSettings.h"
 #include "ui/WaitCursor.h"
@@ -79,6 +80,7 @@ bool isExactlyCtrl(Qt::KeyboardModifiers shift)
 TCF_Preview7::TCF_Preview7(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TCF_Preview7>())
 {
     ui->setupUi(this);
+    ui::neverQuitsTheHost(this);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setUpControls();
     createPopupMenu();
