@@ -1,6 +1,7 @@
 #include "framework/C_Global_Form7.h"
 
 #include "db/DataSet.h"
+#include "ui/Application.h"
 #include "ui_C_Global_Form7.h"
 
 #include <QApplication>
@@ -52,6 +53,7 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget *parent)
       ui(std::make_unique<Ui::TCF_Global_Form7>())
 {
     ui->setupUi(this);
+    ui::neverQuitsTheHost(this);
     paintWhite(ui->Panel_ToolBar);
     paintWhite(ui->Panel_TopToolBar);
     paintWhite(ui->ToolBar1);

@@ -1,14 +1,18 @@
 #include "framework/U_Preview7.h"
 
 #include "framework/NumEdit.h"
+#include "framework/PreviewFind.h"
 #include "framework/PreviewIcons.h"
+#include "framework/PreviewThumbnails.h"
 #include "reporting/PageViewer.h"
+#include "ui/Application.h"
 #include "ui/EventGuard.h"
 #include "ui/FormatSettings.h"
 #include "ui/WaitCursor.h"
 #include "ui_U_Preview7.h"
 
 #include <QAbstractItemView>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -76,10 +80,12 @@ bool isExactlyCtrl(Qt::KeyboardModifiers shift)
 TCF_Preview7::TCF_Preview7(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TCF_Preview7>())
 {
     ui->setupUi(this);
+    ui::neverQuitsTheHost(this);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setUpControls();
     createPopupMenu();
     connectHandlers();
+    addThumbnailsAndFindBar();
 }
 
 TCF_Preview7::~TCF_Preview7() = default;
@@ -160,6 +166,24 @@ void TCF_Preview7::setUpControls()
     const int frame = 2 * field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
     const int needed = field->fontMetrics().horizontalAdvance(QStringLiteral("99.999")) + frame + 8;
     field->setFixedWidth(qMax(field->minimumWidth(), needed));
+}
+
+void TCF_Preview7::addThumbnailsAndFindBar()
+{
+    auto *column = qobject_cast<QBoxLayout *>(layout());
+    PageViewer *viewer = ppViewer1();
+    const int at = column->indexOf(viewer);
+    column->removeWidget(viewer);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    m_thumbnails = new PreviewThumbnails(viewer, this);
+    row->addWidget(m_thumbnails);
+    row->addWidget(viewer, 1);
+    column->insertLayout(at, row, 1);
+    m_find = new PreviewFind(viewer, this);
+    column->insertWidget(at + 1, m_find);
+    // Closing the bar gives the keys back to the page field.
+    connect(m_find, &PreviewFind::closed, this, [this] { NumEdit1()->setFocus(Qt::OtherFocusReason); });
 }
 
 void TCF_Preview7::createPopupMenu()

@@ -20,6 +20,8 @@ class Report;
 
 namespace r13::framework {
 
+class PreviewFind;
+class PreviewThumbnails;
 class TNumEdit;
 
 // The modal window that shows a report on screen: closing, printing, paging and zooming from
@@ -51,6 +53,9 @@ public:
     reporting::PageViewer *ppViewer1() const;
     QLabel *L_Status() const;
     QMenu *PopupMenu1() const { return m_popupMenu; }
+    // The strip of small pages beside the page, and the find bar above the status line.
+    PreviewThumbnails *Thumbnails() const { return m_thumbnails; }
+    PreviewFind *FindBar() const { return m_find; }
 
     // Window shown: nothing generated yet; the zoom list shows page width, as the viewer starts.
     void FormShow(QObject *Sender);
@@ -90,9 +95,12 @@ private:
     void createPopupMenu();
     void connectHandlers();
     void enterPageField();
+    void addThumbnailsAndFindBar();
 
     std::unique_ptr<Ui::TCF_Preview7> ui;
     QMenu *m_popupMenu = nullptr;
+    PreviewThumbnails *m_thumbnails = nullptr;
+    PreviewFind *m_find = nullptr;
     bool m_executed = false;
     // Set on show until the page field has had its first entry.
     bool m_pageFieldPending = false;

@@ -1,10 +1,12 @@
 #include "reporting/PagePainter.h"
 
 #include "reporting/PageSet.h"
+#include "reporting/TextMeasurer.h"
 #include "reporting/Units.h"
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTransform>
 #include <algorithm>
 #include <vector>
 
@@ -12,12 +14,21 @@ namespace r13::reporting {
 
 namespace {
 
+// Texts are set at the resolution the layout measured them at and then scaled to the device.
+// Fonts set at the device's own size come out wider on a screen (whole-pixel advances, other
+// hinting) and would be cut by their boxes; set this way every zoom breaks lines and places each
+// text exactly where the paper has it.
+double measuringDotsPerDevicePixel(double pixelsPerMillimetre)
+{
+    return TextMeasurer::Resolution / (pixelsPerMillimetre * MillimetresPerInch);
+}
+
 // Font point sizes are given for the paper; the device's own resolution decides its pixels, so
-// scale them to land on `pixelsPerMillimetre`.
-std::vector<QFont> fontsFor(const PageSet &pages, const QPainter &painter, double pixelsPerMillimetre)
+// scale them to land on the measuring resolution.
+std::vector<QFont> fontsFor(const PageSet &pages, const QPainter &painter)
 {
     const int deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 96;
-    const double scale = pixelsPerMillimetre * MillimetresPerInch / (deviceDpi > 0 ? deviceDpi : 96);
+    const double scale = double(TextMeasurer::Resolution) / (deviceDpi > 0 ? deviceDpi : 96);
     std::vector<QFont> fonts;
     fonts.reserve(size_t(pages.styleCount()));
     for (int i = 0; i < pages.styleCount(); ++i) {
@@ -49,10 +60,20 @@ void PagePainter::paintPage(const PageSet &pages, int index, QPainter &painter, 
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    const std::vector<QFont> fonts = fontsFor(pages, painter, pixelsPerMillimetre);
+    const std::vector<QFont> fonts = fontsFor(pages, painter);
     const double s = pixelsPerMillimetre;
+    const QTransform deviceSpace = painter.worldTransform();
+    const double dots = measuringDotsPerDevicePixel(s);
+    const QTransform textSpace = QTransform::fromScale(1.0 / dots, 1.0 / dots) * deviceSpace;
+    bool inTextSpace = false;
+    const auto useTextSpace = [&](bool text) {
+        if (text != inTextSpace)
+            painter.setWorldTransform(text ? textSpace : deviceSpace);
+        inTextSpace = text;
+    };
     int currentFont = -1;
     for (const PageItem &item : pages.page(index).items) {
+        useTextSpace(item.kind == PageItem::Kind::Text);
         const ItemStyle &style = pages.style(item);
         const QRectF rect(origin.x() + double(item.x) * s, origin.y() + double(item.y) * s,
                           double(item.width) * s, double(item.height) * s);
@@ -66,7 +87,7 @@ void PagePainter::paintPage(const PageSet &pages, int index, QPainter &painter, 
             int flags = style.alignment;
             if (style.wordWrap)
                 flags |= Qt::TextWordWrap;
-            painter.drawText(rect, flags, item.text);
+            painter.drawText(QRectF(rect.topLeft() * dots, rect.size() * dots), flags, item.text);
             break;
         }
         case PageItem::Kind::Rectangle:

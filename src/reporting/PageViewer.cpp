@@ -59,6 +59,7 @@ void PageViewer::setPages(std::shared_ptr<const PageSet> pages)
 {
     m_pages = std::move(pages);
     m_page = 0;
+    m_markedPage = 0;
     updateScrollBars();
     showPage(1, true);
     viewport()->update();
@@ -223,6 +224,34 @@ int PageViewer::visibleWidth() const
     return viewport()->width();
 }
 
+void PageViewer::showMarkedArea(int absolutePageNo, const QRectF &millimetres)
+{
+    gotoPage(absolutePageNo);
+    m_markedPage = m_page;
+    m_markedArea = millimetres;
+    // Bring the area into view a third from the top, or not move at all when it already shows.
+    const double s = pixelsPerMillimetre();
+    const QRect area = QRectF(DeadSpace + millimetres.x() * s, DeadSpace + millimetres.y() * s,
+                              millimetres.width() * s, millimetres.height() * s)
+                           .toAlignedRect();
+    const QSize view = viewport()->size();
+    QScrollBar *vertical = verticalScrollBar();
+    if (area.top() < vertical->value() || area.bottom() > vertical->value() + view.height())
+        vertical->setValue(area.top() - view.height() / 3);
+    QScrollBar *horizontal = horizontalScrollBar();
+    if (area.left() < horizontal->value() || area.right() > horizontal->value() + view.width())
+        horizontal->setValue(area.left() - view.width() / 4);
+    viewport()->update();
+}
+
+void PageViewer::clearMarkedArea()
+{
+    if (m_markedPage == 0)
+        return;
+    m_markedPage = 0;
+    viewport()->update();
+}
+
 void PageViewer::setStatus(const QString &status)
 {
     if (status == m_status)
@@ -273,7 +302,17 @@ void PageViewer::paintEvent(QPaintEvent *event)
     painter.fillRect(page.translated(3, 3), palette().color(QPalette::Shadow));
     painter.fillRect(page, Qt::white);
     painter.setClipRect(page.intersected(event->rect()));
-    PagePainter::paintPage(*m_pages, m_page - 1, painter, page.topLeft(), pixelsPerMillimetre());
+    const double scale = pixelsPerMillimetre();
+    PagePainter::paintPage(*m_pages, m_page - 1, painter, page.topLeft(), scale);
+    if (m_markedPage == m_page) {
+        const QRectF mark(page.left() + m_markedArea.x() * scale, page.top() + m_markedArea.y() * scale,
+                          m_markedArea.width() * scale, m_markedArea.height() * scale);
+        // A highlighter's stroke over the text, with a rim that still shows at small zooms.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(QColor(230, 120, 0), 2));
+        painter.setBrush(QColor(255, 220, 0, 110));
+        painter.drawRect(mark.adjusted(-2, -1, 2, 1));
+    }
 }
 
 void PageViewer::resizeEvent(QResizeEvent *event)

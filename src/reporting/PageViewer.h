@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QRectF>
 #include <memory>
 
 class QPrinter;
@@ -69,6 +70,15 @@ public:
 
     QString status() const { return m_status; }
 
+    // Marks an area of a page (a find hit), goes to that page and scrolls the area into view.
+    // The mark shows while its page is in view, until it is cleared or other pages are set.
+    // Page from 1; the area in millimetres on the paper.
+    void showMarkedArea(int absolutePageNo, const QRectF &millimetres);
+    void clearMarkedArea();
+    // 0 when nothing is marked.
+    int markedPage() const { return m_markedPage; }
+    QRectF markedArea() const { return m_markedArea; }
+
     // The system's print dialog with the page range, then the printer. Throws ReportError when no
     // printer is installed.
     void print();
@@ -100,6 +110,8 @@ private:
     ZoomSetting m_zoomSetting = ZoomSetting::PageWidth;
     int m_zoomPercentage = 100;
     QString m_status;
+    int m_markedPage = 0;
+    QRectF m_markedArea;
 };
 
 } // namespace r13::reporting

@@ -3,6 +3,7 @@
 #include "db/DataSetModel.h"
 #include "db/FieldValue.h"
 #include "search/LookupGridDelegate.h"
+#include "ui/Application.h"
 #include "ui/EventGuard.h"
 #include "ui/WaitCursor.h"
 
@@ -36,6 +37,7 @@ constexpr int kRowsMeasuredForWidths = 200;
 LookupDialog::LookupDialog(db::Connection &connection, QWidget *parent)
     : QDialog(parent), query(connection), cdsMain(query)
 {
+    ui::neverQuitsTheHost(this);
 }
 
 LookupDialog::~LookupDialog() = default;

@@ -31,6 +31,12 @@ public:
 
 } // namespace
 
+void neverQuitsTheHost(QWidget *window)
+{
+    if (window)
+        window->setAttribute(Qt::WA_QuitOnClose, false);
+}
+
 Application::Application()
 {
     Q_ASSERT_X(!liveInstance, "r13::ui::Application", "only one application object at a time");

@@ -64,6 +64,7 @@ void showMessage(MessageKind kind, const QString &text)
     }
     QMessageBox box(iconOf(kind), messageCaption(kind), text, QMessageBox::Ok, messageParent());
     box.setDefaultButton(QMessageBox::Ok);
+    neverQuitsTheHost(&box);
     box.exec();
 }
 

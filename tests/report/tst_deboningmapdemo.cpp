@@ -3,6 +3,7 @@
 #include "report/DeboningMapReport.h"
 #include "report/ReportStatements.h"
 #include "reporting/PdfDevice.h"
+#include "reporting/TextInk.h"
 
 #include <QFile>
 #include <QLocale>
@@ -94,6 +95,8 @@ private Q_SLOTS:
     void emissionFlag_data();
     void emissionFlag();
     void rendersToPdf();
+    void everyTextShowsWholeAtEveryZoom_data();
+    void everyTextShowsWholeAtEveryZoom();
 
 private:
     RelatorioParametros everyQuarterOfTheLine() const;
@@ -343,6 +346,49 @@ void tst_DeboningMapDemo::rendersToPdf()
     const QString keep = qEnvironmentVariable("R13_DEBONING_MAP_PDF");
     if (!keep.isEmpty())
         r13::reporting::PdfDevice::write(*pages, keep);
+}
+
+void tst_DeboningMapDemo::everyTextShowsWholeAtEveryZoom_data()
+{
+    QTest::addColumn<double>("pixelsPerMillimetre");
+    for (const auto &[name, scale] : r13::test::previewZooms())
+        QTest::newRow(qPrintable(name)) << scale;
+}
+
+// The preview once cut texts its screen fonts set wider than the paper ("erviço de Inspeção",
+// "EXPORTAÇÃ", "Mapeamento" without its M): every text of the first and the last page, with the
+// header, an order bar, the columns, totals and the legend, must show whole and in place.
+void tst_DeboningMapDemo::everyTextShowsWholeAtEveryZoom()
+{
+    QFETCH(double, pixelsPerMillimetre);
+    RelatorioParametros p = everyQuarterOfTheLine();
+    p.ImprimiDataEmissao = true;
+    DeboningMapData data(*m_plant.connection);
+    std::shared_ptr<PageSet> pages;
+    QVERIFY_DB(pages = render(data, p));
+    QVERIFY(pages->pageCount() > 1);
+    r13::test::TextInkProbe probe(*pages);
+    QSet<QString> seen;
+    QStringList faults;
+    for (const int page : {0, pages->pageCount() - 1}) {
+        for (const PageItem &item : pages->page(page).items) {
+            const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                                    .arg(item.text)
+                                    .arg(item.style)
+                                    .arg(item.width)
+                                    .arg(item.height)
+                                    .arg(item.x);
+            if (item.kind != PageItem::Kind::Text || seen.contains(key))
+                continue;
+            seen.insert(key);
+            const QString fault = probe.fault(item, pixelsPerMillimetre);
+            if (!fault.isEmpty())
+                faults << fault;
+        }
+    }
+    QVERIFY(seen.size() > 100);
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts: ").arg(faults.size()) +
+                                          faults.mid(0, 8).join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(tst_DeboningMapDemo)

@@ -11,6 +11,7 @@
 #include "session/DatabaseRoutines.h"
 #include "support/MessageCatcher.h"
 #include "support/ModalWatch.h"
+#include "ui/Application.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -418,6 +419,47 @@ private Q_SLOTS:
         QVERIFY(lookup.fired());
         QCOMPARE(w.edtFamilia()->Value(), 10.0);
         QCOMPARE(w.lblFamilia()->text(), QStringLiteral("TRASEIRO BOVINO"));
+    }
+
+    // A modeless report window lives in the host's own event loop, whose application quits when
+    // its last window closes. Confirming a lookup (a window without a parent) once ended the
+    // host: no window of the library may end that loop, closing the preview neither.
+    void lookupAndPreviewLeaveAModelessHostRunning()
+    {
+        QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+        ui::Application library; // its owner window parents the report window, as for the host
+        const QPointer<TF_RMapeamentoDesossaV6> w = new TF_RMapeamentoDesossaV6(library.ownerWindow());
+        library.track(w);
+        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+        bool lookupFired = false;
+        bool previewFired = false;
+        bool stillVisible = false;
+        QObject context; // the timers below go with the test
+        QTimer::singleShot(0, &context, [&] {
+            w->show();
+            QApplication::setActiveWindow(w);
+            if (!QTest::qWaitForWindowActive(w))
+                qWarning("the report window did not become active");
+            w->edtFamilia()->setFocus();
+            const test::ModalWatch lookup = test::whenModalShown<search::TF_PesquisaGlobal7Report>(
+                [](search::TF_PesquisaGlobal7Report *dialog) { dialog->B_OKClick(); });
+            QTest::keyClick(w->edtFamilia(), Qt::Key_F3);
+            lookupFired = lookup.fired();
+            const test::ModalWatch preview = closePreview();
+            w->B_Visualiza()->click();
+            previewFired = preview.fired();
+            // A quit would be on its way by now.
+            QTimer::singleShot(300, &context, [&] {
+                stillVisible = w && w->isVisible();
+                QCoreApplication::exit(42);
+            });
+        });
+        QTimer::singleShot(60000, &context, [] { QCoreApplication::exit(43); }); // never hang
+        QCOMPARE(QCoreApplication::exec(), 42);
+        QVERIFY(lookupFired);
+        QVERIFY(previewFired);
+        QVERIFY(stillVisible);
+        QCOMPARE(lastClosed.count(), 0);
     }
 
     void familyWithoutTraceabilityReferenceIsAClearError()
