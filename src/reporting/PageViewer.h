@@ -69,9 +69,6 @@ public:
 
     QString status() const { return m_status; }
 
-    // The system's print dialog with the page range, then the printer. Throws ReportError when no
-    // printer is installed.
-    void print();
     // Prints on a printer already set up; a page range chosen on it is honoured.
     void printTo(QPrinter &printer);
 
