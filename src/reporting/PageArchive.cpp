@@ -9,6 +9,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 
 namespace r13::reporting {
@@ -239,6 +240,8 @@ void PageArchive::save(const PageSet &pages, const QString &path, int fromPage, 
 
 std::shared_ptr<PageSet> PageArchive::load(const QString &path)
 {
+    if (!QFileInfo(path).isFile())
+        throw ReportError(QStringLiteral("O arquivo \"%1\" não existe.").arg(QDir::toNativeSeparators(path)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")

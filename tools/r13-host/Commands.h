@@ -9,5 +9,6 @@ namespace r13::host {
 int runDemoDb(const QStringList &arguments);
 int runHost(const QStringList &arguments);
 int runPdf(const QStringList &arguments);
+int runView(const QStringList &arguments);
 
 } // namespace r13::host
