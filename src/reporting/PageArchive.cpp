@@ -241,7 +241,8 @@ void PageArchive::save(const PageSet &pages, const QString &path, int fromPage, 
 std::shared_ptr<PageSet> PageArchive::load(const QString &path)
 {
     if (!QFileInfo(path).isFile())
-        throw ReportError(QStringLiteral("O arquivo \"%1\" não existe.").arg(QDir::toNativeSeparators(path)));
+        throw ReportError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": o arquivo não existe.")
+                              .arg(QDir::toNativeSeparators(path)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")
