@@ -12,6 +12,7 @@ packages=(
   libgl-dev
   fonts-liberation fonts-dejavu-core
   poppler-utils xvfb xauth
+  libqt6printsupport6 libqt5printsupport5 cups printer-driver-cups-pdf
   clang libclang-rt-14-dev valgrind
 )
 

@@ -4,17 +4,23 @@
 #include "db/RowSet.h"
 #include "db/TypeMapping.h"
 
+#include <functional>
+
 namespace r13::db {
 
 // What one open connection runs statements through. Each run prepares, binds, executes and
 // fetches every row, and releases the driver's statement before it returns or throws.
 class Backend {
 public:
+    // Told the rows read so far, often while a statement works (also before its first row
+    // where the driver allows). Whatever it throws stops the statement and leaves run().
+    using Progress = std::function<void(qint64 rowsRead)>;
+
     virtual ~Backend() = default;
     // `sql` is the statement as the application wrote it; every parameter in it has a value
-    // in `values`. Throws DbError.
-    virtual StatementResult run(const QString &sql, const ParamValues &values,
-                                const QList<MapRule> &rules) = 0;
+    // in `values`. `progress` may be empty. Throws DbError.
+    virtual StatementResult run(const QString &sql, const ParamValues &values, const QList<MapRule> &rules,
+                                const Progress &progress) = 0;
 };
 
 } // namespace r13::db

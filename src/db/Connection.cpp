@@ -196,7 +196,7 @@ StatementResult Connection::run(const QString &sql, const ParamValues &values)
 {
     if (!m_backend)
         throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta."), {}, sql);
-    return m_backend->run(sql, values, m_rules);
+    return m_backend->run(sql, values, m_rules, m_progress);
 }
 
 } // namespace r13::db

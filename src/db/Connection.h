@@ -64,6 +64,13 @@ public:
     // Runs one statement; used by Query. Throws DbError, also when the connection is closed.
     StatementResult run(const QString &sql, const ParamValues &values);
 
+    // Told the rows read while a statement of this connection runs; what it throws stops the
+    // statement (a cancel). On the embedded database it is also called while a statement
+    // computes, before its first row; other drivers call it between fetched rows. Empty for none.
+    using Progress = std::function<void(qint64 rowsRead)>;
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
+    const Progress &progress() const { return m_progress; }
+
 private:
     std::unique_ptr<Backend> openEmbedded(const QString &path);
     std::unique_ptr<Backend> openOracle(const QString &server);
@@ -74,6 +81,7 @@ private:
     Event m_beforeConnect;
     Event m_afterConnect;
     std::unique_ptr<Backend> m_backend;
+    Progress m_progress;
     Driver m_driver = Driver::Oracle;
 };
 

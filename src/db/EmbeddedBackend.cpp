@@ -7,6 +7,7 @@
 #include "suitedb/DialectAdapter.h"
 #include "suitedb/EmbeddedSession.h"
 
+#include <exception>
 #include <sqlite3.h>
 #include <vector>
 
@@ -96,6 +97,56 @@ QVariant readCell(sqlite3_stmt *stmt, int column)
     }
 }
 
+// Virtual-machine steps between two calls of the progress handler: often enough to answer a
+// cancel within milliseconds, rare enough to cost nothing measurable.
+constexpr int StepsPerProgressCall = 4096;
+
+// Reports progress from inside sqlite3_step, where no exception may pass: what the callback
+// throws is kept, the statement is interrupted, and rethrow() lets it go on afterwards.
+class ProgressHandler {
+public:
+    ProgressHandler(sqlite3 *handle, const Backend::Progress &progress)
+        : m_handle(handle), m_progress(progress)
+    {
+        if (m_progress)
+            sqlite3_progress_handler(m_handle, StepsPerProgressCall, &ProgressHandler::call, this);
+    }
+    ~ProgressHandler()
+    {
+        if (m_progress)
+            sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+    }
+    ProgressHandler(const ProgressHandler &) = delete;
+    ProgressHandler &operator=(const ProgressHandler &) = delete;
+
+    void rowRead() { ++m_rows; }
+    void rethrow() const
+    {
+        if (m_error)
+            std::rethrow_exception(m_error);
+    }
+
+private:
+    static int call(void *self) noexcept
+    {
+        auto *handler = static_cast<ProgressHandler *>(self);
+        if (handler->m_error)
+            return 1;
+        try {
+            handler->m_progress(handler->m_rows);
+            return 0;
+        } catch (...) {
+            handler->m_error = std::current_exception();
+            return 1;
+        }
+    }
+
+    sqlite3 *m_handle;
+    const Backend::Progress &m_progress;
+    qint64 m_rows = 0;
+    std::exception_ptr m_error;
+};
+
 } // namespace
 
 EmbeddedBackend::EmbeddedBackend(sqlite3 *handle, std::unique_ptr<suitedb::EmbeddedSession> session)
@@ -106,7 +157,7 @@ EmbeddedBackend::EmbeddedBackend(sqlite3 *handle, std::unique_ptr<suitedb::Embed
 EmbeddedBackend::~EmbeddedBackend() = default;
 
 StatementResult EmbeddedBackend::run(const QString &sql, const ParamValues &values,
-                                     const QList<MapRule> &rules)
+                                     const QList<MapRule> &rules, const Progress &progress)
 {
     QString adapted;
     try {
@@ -116,7 +167,9 @@ StatementResult EmbeddedBackend::run(const QString &sql, const ParamValues &valu
         throw DbError(text, text, sql);
     }
     const NumberedStatement numbered = numberParameters(adapted, sql, values);
+    ProgressHandler handler(m_handle, progress);
     const auto fail = [&](int code) {
+        handler.rethrow(); // a cancel from the progress callback, not a database error
         const QString text = code == SQLITE_MISUSE && sqlite3_errcode(m_handle) == SQLITE_OK
                                  ? QString::fromUtf8(sqlite3_errstr(code))
                                  : QString::fromUtf8(sqlite3_errmsg(m_handle));
@@ -160,6 +213,7 @@ StatementResult EmbeddedBackend::run(const QString &sql, const ParamValues &valu
         while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
             for (int c = 0; c < columns; ++c)
                 builder.append(readCell(stmt.get(), c));
+            handler.rowRead();
         }
         if (rc != SQLITE_DONE)
             throw fail(rc);

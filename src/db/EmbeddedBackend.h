@@ -20,7 +20,8 @@ public:
     EmbeddedBackend(sqlite3 *handle, std::unique_ptr<suitedb::EmbeddedSession> session);
     ~EmbeddedBackend() override;
 
-    StatementResult run(const QString &sql, const ParamValues &values, const QList<MapRule> &rules) override;
+    StatementResult run(const QString &sql, const ParamValues &values, const QList<MapRule> &rules,
+                        const Progress &progress) override;
     const suitedb::EmbeddedSession *session() const { return m_session.get(); }
 
 private:

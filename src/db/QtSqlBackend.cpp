@@ -78,7 +78,8 @@ ColumnType QtSqlBackend::columnTypeOf(int metaTypeId, int length, int precision)
     }
 }
 
-StatementResult QtSqlBackend::run(const QString &sql, const ParamValues &values, const QList<MapRule> &rules)
+StatementResult QtSqlBackend::run(const QString &sql, const ParamValues &values, const QList<MapRule> &rules,
+                                  const Progress &progress)
 {
     const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     QSqlQuery query(db);
@@ -112,9 +113,15 @@ StatementResult QtSqlBackend::run(const QString &sql, const ParamValues &values,
         const QSqlField field = record.field(c);
         builder.addColumn(field.name(), columnTypeOf(metaTypeIdOf(field), field.length(), field.precision()));
     }
+    // A statement that runs on the server cannot be stopped from here; between rows it can.
+    qint64 rows = 0;
+    if (progress)
+        progress(rows);
     while (query.next()) {
         for (int c = 0; c < record.count(); ++c)
             builder.append(query.isNull(c) ? QVariant() : query.value(c));
+        if (progress)
+            progress(++rows);
     }
     if (query.lastError().isValid())
         throw errorOf(query.lastError(), sql);

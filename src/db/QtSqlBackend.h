@@ -12,7 +12,8 @@ class QtSqlBackend : public Backend {
 public:
     explicit QtSqlBackend(QString connectionName) : m_connectionName(std::move(connectionName)) {}
 
-    StatementResult run(const QString &sql, const ParamValues &values, const QList<MapRule> &rules) override;
+    StatementResult run(const QString &sql, const ParamValues &values, const QList<MapRule> &rules,
+                        const Progress &progress) override;
 
     // The driver's type of a result column, from what QtSql tells of it (Oracle NUMBER(p,s)
     // arrives as a number with length p and precision s).

@@ -3,8 +3,11 @@
 #include "framework/NumEdit.h"
 #include "framework/PreviewFind.h"
 #include "framework/PreviewIcons.h"
+#include "framework/PreviewPrint.h"
 #include "framework/PreviewThumbnails.h"
+#include "reporting/PageSet.h"
 #include "reporting/PageViewer.h"
+#include "ui/Abort.h"
 #include "ui/Application.h"
 #include "ui/EventGuard.h"
 #include "ui/FormatSettings.h"
@@ -20,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
@@ -146,6 +150,16 @@ void TCF_Preview7::setUpControls()
         setTextColor(button, QPalette::ButtonText, Navy);
     B_Sair()->setIcon(previewIcon(PreviewIcon::Exit));
     B_Imprime()->setIcon(previewIcon(PreviewIcon::Printer));
+    // Abrir looks like Imprime and sits beside it.
+    m_abrir = new QToolButton(ui->ToolBar1);
+    m_abrir->setObjectName(QStringLiteral("B_Abrir"));
+    m_abrir->setText(QStringLiteral("&Abrir"));
+    m_abrir->setToolTip(QStringLiteral("Abrir um relatório salvo em arquivo"));
+    for (const char *property : {"minimumSize", "maximumSize", "font", "focusPolicy", "iconSize",
+                                 "toolButtonStyle", "autoRaise", "palette"})
+        m_abrir->setProperty(property, B_Imprime()->property(property));
+    m_abrir->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    ui->ToolBar1Row->insertWidget(ui->ToolBar1Row->indexOf(B_Imprime()) + 1, m_abrir);
     SpeedButton3()->setIcon(previewIcon(PreviewIcon::FirstPage));
     SpeedButton4()->setIcon(previewIcon(PreviewIcon::PriorPage));
     SpeedButton5()->setIcon(previewIcon(PreviewIcon::NextPage));
@@ -219,6 +233,7 @@ void TCF_Preview7::connectHandlers()
     };
     bindClick(B_Sair(), &TCF_Preview7::B_SairClick);
     bindClick(B_Imprime(), &TCF_Preview7::B_ImprimeClick);
+    bindClick(B_Abrir(), &TCF_Preview7::B_AbrirClick);
     bindClick(SpeedButton3(), &TCF_Preview7::SpeedButton3Click);
     bindClick(SpeedButton4(), &TCF_Preview7::SpeedButton4Click);
     bindClick(SpeedButton5(), &TCF_Preview7::SpeedButton5Click);
@@ -250,6 +265,14 @@ void TCF_Preview7::Execute(reporting::Report &report)
         if (self)
             self->ppViewer1()->setReport(nullptr);
     });
+    setWindowState(windowState() | Qt::WindowMaximized);
+    exec();
+}
+
+void TCF_Preview7::ShowPages(std::shared_ptr<const reporting::PageSet> pages)
+{
+    ppViewer1()->setReport(nullptr);
+    ppViewer1()->setPages(std::move(pages));
     setWindowState(windowState() | Qt::WindowMaximized);
     exec();
 }
@@ -317,11 +340,24 @@ void TCF_Preview7::FormShow(QObject *Sender)
 void TCF_Preview7::NumEdit1Enter(QObject *Sender)
 {
     Q_UNUSED(Sender)
-    if (m_executed)
+    // Events processed while the pages are laid out (its progress) may bring the focus back.
+    if (m_executed || m_generating)
         return;
     m_pageFieldPending = false;
+    // Pages opened from a file have no report to generate.
+    if (!ppViewer1()->report() && ppViewer1()->pageCount() > 0) {
+        m_executed = true;
+        return;
+    }
+    const QScopedValueRollback<bool> generating(m_generating, true);
     const ui::WaitCursor busy;
-    ppViewer1()->generate();
+    try {
+        ppViewer1()->generate();
+    } catch (const ui::EAbort &) {
+        // Cancelled: there is nothing to show.
+        close();
+        throw;
+    }
     m_executed = true;
 }
 
@@ -456,7 +492,20 @@ void TCF_Preview7::SpeedButton6Click(QObject *Sender)
 void TCF_Preview7::B_ImprimeClick(QObject *Sender)
 {
     Q_UNUSED(Sender)
-    ppViewer1()->print();
+    const std::shared_ptr<const reporting::PageSet> pages = ppViewer1()->pages();
+    if (!pages || pages->pageCount() == 0)
+        return;
+    if (const std::optional<PrintRequest> request = askPrintRequest(this, pages->pageCount(), pages->title()))
+        printPages(*pages, *request);
+}
+
+void TCF_Preview7::B_AbrirClick(QObject *Sender)
+{
+    Q_UNUSED(Sender)
+    if (std::shared_ptr<reporting::PageSet> pages = askReportFile(this)) {
+        ppViewer1()->setPages(std::move(pages));
+        m_executed = true;
+    }
 }
 
 void TCF_Preview7::B_SairClick(QObject *Sender)

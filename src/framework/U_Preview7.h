@@ -14,6 +14,7 @@ class TCF_Preview7;
 }
 
 namespace r13::reporting {
+class PageSet;
 class PageViewer;
 class Report;
 } // namespace r13::reporting
@@ -39,11 +40,16 @@ public:
     // the report (rows, handlers) beforehand; it must outlive the call and is not kept after it.
     void Execute(reporting::Report &report);
 
+    // Shows pages laid out before (a saved report file) the way Execute shows a report.
+    void ShowPages(std::shared_ptr<const reporting::PageSet> pages);
+
     // True once the report has been generated into the viewer since the window was last shown.
     bool Executed() const { return m_executed; }
 
     QToolButton *B_Sair() const;
     QToolButton *B_Imprime() const;
+    // Opens a saved report file in this window.
+    QToolButton *B_Abrir() const { return m_abrir; }
     QToolButton *SpeedButton3() const;
     QToolButton *SpeedButton4() const;
     QToolButton *SpeedButton5() const;
@@ -60,7 +66,7 @@ public:
     // Window shown: nothing generated yet; the zoom list shows page width, as the viewer starts.
     void FormShow(QObject *Sender);
     // Page field entered: generates the report's pages the first time after the window is shown.
-    // Errors of the report propagate.
+    // Errors of the report propagate; a generation cancelled (EAbort) closes the window.
     void NumEdit1Enter(QObject *Sender);
     // Page field left (and Enter in it): shows the page typed. A value that is not a whole number
     // fitting 32 bits throws a conversion error and the page shown stays.
@@ -76,8 +82,11 @@ public:
     void SpeedButton4Click(QObject *Sender);
     void SpeedButton5Click(QObject *Sender);
     void SpeedButton6Click(QObject *Sender);
-    // The print dialog, then the printer. Printing errors propagate.
+    // The print dialog (a printer, a PDF file or a report file; a page range), then the printing.
+    // Printing errors propagate.
     void B_ImprimeClick(QObject *Sender);
+    // Asks for a report file and shows its pages instead. Reading errors propagate.
+    void B_AbrirClick(QObject *Sender);
     void B_SairClick(QObject *Sender);
     void Imprime1Click(QObject *Sender);
     void Irparapgina1Click(QObject *Sender);
@@ -101,7 +110,9 @@ private:
     QMenu *m_popupMenu = nullptr;
     PreviewThumbnails *m_thumbnails = nullptr;
     PreviewFind *m_find = nullptr;
+    QToolButton *m_abrir = nullptr;
     bool m_executed = false;
+    bool m_generating = false;
     // Set on show until the page field has had its first entry.
     bool m_pageFieldPending = false;
 };

@@ -26,8 +26,9 @@ class DataSetModel;
 } // namespace r13::db
 
 namespace r13::framework {
+class RequestProgress;
 class TNumEdit;
-}
+} // namespace r13::framework
 
 namespace r13::report {
 
@@ -137,7 +138,8 @@ protected:
 private:
     void setUpControls();
     void selectLine(int row);
-    void prepareReport();
+    // The request's checks and statements; `progress` (may be null) hears the statements.
+    void prepareReport(framework::RequestProgress *progress);
     void showPreview();
     void printOnPrinter();
     QStringList memoLines() const;

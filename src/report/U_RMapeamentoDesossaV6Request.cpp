@@ -1,5 +1,7 @@
 // The preview, print and PDF requests of the deboning-map window.
 #include "framework/NumEdit.h"
+#include "framework/PreviewPrint.h"
+#include "framework/RequestProgress.h"
 #include "framework/U_Preview7.h"
 #include "report/DeboningMapData.h"
 #include "report/DeboningMapReport.h"
@@ -7,7 +9,6 @@
 #include "report/FilterLists.h"
 #include "report/U_RMapeamentoDesossaV6.h"
 #include "reporting/PdfDevice.h"
-#include "reporting/PrinterDevice.h"
 #include "session/DatabaseRoutines.h"
 #include "ui/Abort.h"
 #include "ui/Messages.h"
@@ -16,10 +17,9 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScopeGuard>
 #include <QToolButton>
+#include <optional>
 #include <stdexcept>
 
 namespace r13::report {
@@ -28,7 +28,9 @@ void TF_RMapeamentoDesossaV6::B_VisualizaClick(QObject *Sender)
 {
     if (Sender != B_Visualiza() && Sender != B_Imprime())
         return;
-    prepareReport();
+    // Shows how far a long request has come, with a way to cancel it.
+    framework::RequestProgress progress(this, connection(), m_report->ppRelatorio);
+    prepareReport(&progress);
     if (Sender == B_Visualiza())
         showPreview();
     else
@@ -37,7 +39,7 @@ void TF_RMapeamentoDesossaV6::B_VisualizaClick(QObject *Sender)
 
 void TF_RMapeamentoDesossaV6::printToPdf(const QString &path)
 {
-    prepareReport();
+    prepareReport(nullptr);
     std::shared_ptr<reporting::PageSet> pages;
     {
         const ui::WaitCursor wait;
@@ -46,7 +48,7 @@ void TF_RMapeamentoDesossaV6::printToPdf(const QString &path)
     reporting::PdfDevice::write(*pages, path);
 }
 
-void TF_RMapeamentoDesossaV6::prepareReport()
+void TF_RMapeamentoDesossaV6::prepareReport(framework::RequestProgress *progress)
 {
     MontarFiltroOP();
 
@@ -76,6 +78,9 @@ void TF_RMapeamentoDesossaV6::prepareReport()
                            "\"Linha Produção\" (o usuário precisa ter acesso a pelo menos uma)."));
 
     const ui::WaitCursor wait;
+    std::optional<framework::RequestProgress::Stretch> reading;
+    if (progress)
+        reading.emplace(*progress);
     if (!m_data)
         m_data = std::make_unique<DeboningMapData>(connection());
     m_report->setPipeline(&m_data->ppBDEPipeline1);
@@ -97,24 +102,17 @@ void TF_RMapeamentoDesossaV6::showPreview()
 
 void TF_RMapeamentoDesossaV6::printOnPrinter()
 {
-    if (!reporting::PrinterDevice::hasPrinter()) {
-        ui::showMessage(ui::MessageKind::Error,
-                        QStringLiteral("Nenhuma impressora está instalada neste computador. Instale uma "
-                                       "impressora ou use Visualiza para ver e salvar o relatório."));
-        ui::Abort();
-    }
-    QPrintDialog *dialog = PrintDialog1();
-    if (dialog->exec() != QDialog::Accepted)
+    // Where to, before the pages are laid out: their number is not known yet.
+    const std::optional<framework::PrintRequest> request =
+        framework::askPrintRequest(this, 0, m_report->ppRelatorio.title());
+    if (!request)
         return;
-    QPrinter &printer = *dialog->printer();
-    const bool range = printer.printRange() == QPrinter::PageRange;
     std::shared_ptr<reporting::PageSet> pages;
     {
         const ui::WaitCursor wait;
         pages = m_report->generate();
     }
-    reporting::PrinterDevice::print(*pages, printer, range ? printer.fromPage() : 0,
-                                    range ? printer.toPage() : 0);
+    framework::printPages(*pages, *request);
 }
 
 } // namespace r13::report

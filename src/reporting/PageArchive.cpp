@@ -1,5 +1,6 @@
 #include "reporting/PageArchive.h"
 
+#include "reporting/PageRange.h"
 #include "reporting/PageSet.h"
 #include "reporting/ReportError.h"
 #include "reporting/SafeFileWriter.h"
@@ -8,6 +9,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 
 namespace r13::reporting {
@@ -121,8 +123,9 @@ ItemStyle readStyle(Reader &in)
 
 } // namespace
 
-void PageArchive::write(const PageSet &pages, QIODevice &device)
+void PageArchive::write(const PageSet &pages, QIODevice &device, int fromPage, int toPage)
 {
+    const PageRange range = PageRange::of(pages, fromPage, toPage);
     QDataStream out(&device);
     setUp(out);
     out.writeRawData(Magic, sizeof Magic);
@@ -143,9 +146,9 @@ void PageArchive::write(const PageSet &pages, QIODevice &device)
     out << quint32(pages.nameCount());
     for (int i = 0; i < pages.nameCount(); ++i)
         writeBytes(out, pages.name(i).toUtf8());
-    out << quint32(pages.pageCount());
-    for (int p = 0; p < pages.pageCount(); ++p) {
-        const Page &page = pages.page(p);
+    out << quint32(range.count());
+    for (int number = range.first; number <= range.last; ++number) {
+        const Page &page = pages.page(number - 1);
         out << quint32(page.items.size());
         for (const PageItem &item : page.items) {
             out << quint8(item.kind) << quint8(item.pageText) << item.style << item.image << item.name
@@ -227,15 +230,19 @@ std::shared_ptr<PageSet> PageArchive::read(QIODevice &device, const QString &nam
     return pages;
 }
 
-void PageArchive::save(const PageSet &pages, const QString &path)
+void PageArchive::save(const PageSet &pages, const QString &path, int fromPage, int toPage)
 {
+    PageRange::of(pages, fromPage, toPage); // a range without pages touches no file
     SafeFileWriter file(path);
-    write(pages, *file.device());
+    write(pages, *file.device(), fromPage, toPage);
     file.commit();
 }
 
 std::shared_ptr<PageSet> PageArchive::load(const QString &path)
 {
+    if (!QFileInfo(path).isFile())
+        throw ReportError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": o arquivo não existe.")
+                              .arg(QDir::toNativeSeparators(path)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")

@@ -16,11 +16,12 @@ class PageArchive {
 public:
     static constexpr quint16 FormatVersion = 1;
 
-    static void save(const PageSet &pages, const QString &path);
+    // Pages `fromPage` to `toPage` (from 1; 0 for "first" and "last"). Throws ReportError.
+    static void save(const PageSet &pages, const QString &path, int fromPage = 0, int toPage = 0);
     static std::shared_ptr<PageSet> load(const QString &path);
 
     // The same on open devices; `name` names the file in messages.
-    static void write(const PageSet &pages, QIODevice &device);
+    static void write(const PageSet &pages, QIODevice &device, int fromPage = 0, int toPage = 0);
     static std::shared_ptr<PageSet> read(QIODevice &device, const QString &name);
 };
 

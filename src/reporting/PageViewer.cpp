@@ -10,7 +10,6 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <algorithm>
@@ -258,23 +257,6 @@ void PageViewer::setStatus(const QString &status)
         return;
     m_status = status;
     Q_EMIT statusChanged(m_status);
-}
-
-void PageViewer::print()
-{
-    if (!m_pages)
-        return;
-    if (!PrinterDevice::hasPrinter())
-        throw ReportError(QStringLiteral("Nenhuma impressora está instalada neste computador."));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFromTo(1, pageCount());
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, pageCount());
-    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
-                      QAbstractPrintDialog::PrintShowPageSize);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    printTo(printer);
 }
 
 void PageViewer::printTo(QPrinter &printer)

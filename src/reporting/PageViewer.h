@@ -79,9 +79,6 @@ public:
     int markedPage() const { return m_markedPage; }
     QRectF markedArea() const { return m_markedArea; }
 
-    // The system's print dialog with the page range, then the printer. Throws ReportError when no
-    // printer is installed.
-    void print();
     // Prints on a printer already set up; a page range chosen on it is honoured.
     void printTo(QPrinter &printer);
 

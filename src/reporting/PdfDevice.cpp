@@ -2,6 +2,7 @@
 
 #include "reporting/PageLayoutFor.h"
 #include "reporting/PagePainter.h"
+#include "reporting/PageRange.h"
 #include "reporting/PageSet.h"
 #include "reporting/ReportError.h"
 #include "reporting/SafeFileWriter.h"
@@ -12,8 +13,9 @@
 
 namespace r13::reporting {
 
-void PdfDevice::write(const PageSet &pages, const QString &path)
+void PdfDevice::write(const PageSet &pages, const QString &path, int fromPage, int toPage)
 {
+    const PageRange range = PageRange::of(pages, fromPage, toPage);
     SafeFileWriter file(path);
     {
         QPdfWriter writer(file.device());
@@ -25,12 +27,12 @@ void PdfDevice::write(const PageSet &pages, const QString &path)
         if (!painter.begin(&writer))
             throw ReportError(QStringLiteral("Não foi possível gerar o PDF \"%1\".").arg(path));
         const double pixelsPerMillimetre = writer.resolution() / MillimetresPerInch;
-        for (int i = 0; i < pages.pageCount(); ++i) {
-            if (i > 0 && !writer.newPage()) {
-                file.fail(QStringLiteral("falha ao iniciar a página %1.").arg(i + 1));
+        for (int number = range.first; number <= range.last; ++number) {
+            if (number > range.first && !writer.newPage()) {
+                file.fail(QStringLiteral("falha ao iniciar a página %1.").arg(number));
                 break;
             }
-            PagePainter::paintPage(pages, i, painter, QPointF(0, 0), pixelsPerMillimetre);
+            PagePainter::paintPage(pages, number - 1, painter, QPointF(0, 0), pixelsPerMillimetre);
         }
         painter.end();
     }

@@ -10,7 +10,8 @@ class PageSet;
 // an existing file untouched). Throws ReportError with the reason.
 class PdfDevice {
 public:
-    static void write(const PageSet &pages, const QString &path);
+    // Pages `fromPage` to `toPage` (from 1; 0 for "first" and "last"), as PrinterDevice::print.
+    static void write(const PageSet &pages, const QString &path, int fromPage = 0, int toPage = 0);
 };
 
 } // namespace r13::reporting

@@ -2,6 +2,7 @@
 
 #include "reporting/PageLayoutFor.h"
 #include "reporting/PagePainter.h"
+#include "reporting/PageRange.h"
 #include "reporting/PageSet.h"
 #include "reporting/ReportError.h"
 #include "reporting/Units.h"
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <algorithm>
 
 namespace r13::reporting {
 
@@ -24,11 +24,7 @@ void PrinterDevice::print(const PageSet &pages, QPrinter &printer, int fromPage,
     const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
     if (!toFile && (!hasPrinter() || printer.printerName().isEmpty()))
         throw ReportError(QStringLiteral("Nenhuma impressora está instalada neste computador."));
-    const int first = std::max(1, fromPage);
-    const int last = toPage <= 0 ? pages.pageCount() : std::min(toPage, pages.pageCount());
-    if (first > last)
-        throw ReportError(
-            QStringLiteral("Não há páginas a imprimir no intervalo %1 a %2.").arg(fromPage).arg(toPage));
+    const PageRange range = PageRange::of(pages, fromPage, toPage);
     printer.setFullPage(true);
     printer.setPageLayout(pageLayoutFor(pages.pageSize()));
     if (!pages.title().isEmpty())
@@ -38,8 +34,8 @@ void PrinterDevice::print(const PageSet &pages, QPrinter &printer, int fromPage,
         throw ReportError(QStringLiteral("Não foi possível iniciar a impressão em \"%1\".")
                               .arg(toFile ? printer.outputFileName() : printer.printerName()));
     const double pixelsPerMillimetre = printer.resolution() / MillimetresPerInch;
-    for (int number = first; number <= last; ++number) {
-        if (number > first && !printer.newPage()) {
+    for (int number = range.first; number <= range.last; ++number) {
+        if (number > range.first && !printer.newPage()) {
             printer.abort();
             throw ReportError(QStringLiteral("A impressão falhou na página %1.").arg(number));
         }

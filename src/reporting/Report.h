@@ -12,6 +12,7 @@
 
 namespace r13::reporting {
 
+class ProgressSink;
 class RowSource;
 
 // A banded report definition: page, bands, groups and elements in millimetres. Generating it
@@ -44,6 +45,11 @@ public:
     // Called once each time the report starts generating. May throw.
     std::function<void()> beforePrint;
 
+    // Told the progress of every generation, whoever runs it (a viewer, a printer); not owned,
+    // null for none. It may stop a generation by throwing.
+    ProgressSink *progressSink() const { return m_progressSink; }
+    void setProgressSink(ProgressSink *sink) { m_progressSink = sink; }
+
     Band &pageHeader() { return m_pageHeader; }
     const Band &pageHeader() const { return m_pageHeader; }
     Band &pageFooter() { return m_pageFooter; }
@@ -71,6 +77,7 @@ private:
     QSizeF m_pageSize{210.0, 297.0};
     QMarginsF m_margins{6.35, 6.35, 6.35, 6.35};
     RowSource *m_source = nullptr;
+    ProgressSink *m_progressSink = nullptr;
     QDateTime m_printDateTime;
     Band m_pageHeader;
     Band m_pageFooter;

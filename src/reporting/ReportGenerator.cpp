@@ -1,7 +1,10 @@
 #include "reporting/ReportGenerator.h"
 
 #include "reporting/LayoutRun.h"
+#include "reporting/ProgressSink.h"
 #include "reporting/Report.h"
+
+#include <QScopeGuard>
 
 namespace r13::reporting {
 
@@ -10,7 +13,20 @@ std::shared_ptr<PageSet> ReportGenerator::generate()
     auto pages = std::make_shared<PageSet>();
     pages->setPageSize(m_report.pageSize());
     pages->setTitle(m_report.title());
-    LayoutRun run(m_report, *pages, m_progress);
+    ProgressSink *sink = m_report.progressSink();
+    if (!sink) {
+        LayoutRun run(m_report, *pages, m_progress);
+        run.run();
+        return pages;
+    }
+    sink->generationStarted();
+    const auto ended = qScopeGuard([sink] { sink->generationEnded(); });
+    const Progress both = [this, sink](int count) {
+        if (m_progress)
+            m_progress(count);
+        sink->pageStarted(count);
+    };
+    LayoutRun run(m_report, *pages, both);
     run.run();
     return pages;
 }

@@ -1,9 +1,9 @@
 #include "framework/C_Print_Form7.h"
 #include "framework/NumEdit.h"
+#include "framework/PrintSetupDialog.h"
 #include "framework/U_Preview7.h"
 #include "reporting/MemoryRowSource.h"
 #include "reporting/PageViewer.h"
-#include "reporting/PrinterDevice.h"
 #include "reporting/Report.h"
 #include "support/MessageCatcher.h"
 #include "support/ModalWatch.h"
@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QScopeGuard>
 #include <QToolButton>
 #include <QtTest>
@@ -417,17 +416,12 @@ void tst_Preview7::popupMenuAndShortcuts()
     QVERIFY(m_preview->NumEdit1()->hasFocus());
     QCOMPARE(m_listing->generations, 1);
 
-    // Ctrl+P prints: the print dialog, or the message that there is no printer.
-    if (reporting::PrinterDevice::hasPrinter()) {
-        const test::ModalWatch watch =
-            test::whenModalShown<QPrintDialog>([](QPrintDialog *dialog) { dialog->reject(); });
-        QTest::keyClick(m_preview->NumEdit1(), Qt::Key_P, Qt::ControlModifier);
-        QVERIFY(watch.fired());
-    } else {
-        QTest::keyClick(m_preview->NumEdit1(), Qt::Key_P, Qt::ControlModifier);
-        QCOMPARE(messages.texts(),
-                 QStringList{QStringLiteral("Nenhuma impressora está instalada neste computador.")});
-    }
+    // Ctrl+P prints: the print dialog, with or without a printer installed.
+    const test::ModalWatch watch = test::whenModalShown<framework::PrintSetupDialog>(
+        [](framework::PrintSetupDialog *dialog) { dialog->reject(); });
+    QTest::keyClick(m_preview->NumEdit1(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(watch.fired());
+    QVERIFY(messages.texts().isEmpty());
     QVERIFY(m_preview->isVisible());
 }
 

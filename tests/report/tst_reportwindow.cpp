@@ -1,23 +1,27 @@
 #include "WindowFixture.h"
 #include "db/DbError.h"
 #include "framework/NumEdit.h"
+#include "framework/PrintSetupDialog.h"
 #include "framework/U_Preview7.h"
 #include "report/DeboningMapData.h"
 #include "report/DeboningMapReport.h"
 #include "report/U_RMapeamentoDesossaV6.h"
 #include "reporting/PageSet.h"
-#include "reporting/PrinterDevice.h"
 #include "search/C_PesquisaMultiplaSelecao7.h"
 #include "session/DatabaseRoutines.h"
 #include "support/MessageCatcher.h"
 #include "support/ModalWatch.h"
+#include "support/PdfText.h"
 #include "ui/Application.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -587,16 +591,28 @@ private Q_SLOTS:
         QCOMPARE(statuses, expected);
     }
 
-    void imprimeWithoutAPrinterSaysSo()
+    // Also without a printer installed, Imprime writes the report to a file.
+    void imprimeToAFile()
     {
-        if (reporting::PrinterDevice::hasPrinter())
-            QSKIP("this machine has a printer");
         TF_RMapeamentoDesossaV6 &w = showWindow();
         const MessageCatcher messages;
+        QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("mapa.pdf"));
+        const test::ModalWatch watch =
+            test::whenModalShown<framework::PrintSetupDialog>([&](framework::PrintSetupDialog *dialog) {
+                QCOMPARE(dialog->toPage()->maximum(), 999999); // the pages are not laid out yet
+                dialog->pdfChoice()->setChecked(true);
+                dialog->fileName()->setText(path);
+                dialog->fromPage()->setValue(1);
+                dialog->toPage()->setValue(1);
+                dialog->accept();
+            });
         QTest::mouseClick(w.B_Imprime(), Qt::LeftButton);
-        QCOMPARE(messages.count(), 1);
-        QCOMPARE(messages.last().kind, MessageKind::Error);
-        QVERIFY(messages.last().text.contains(QStringLiteral("impressora")));
+        QVERIFY(watch.fired());
+        QCOMPARE(messages.count(), 0);
+        const QStringList pages = test::pdfPageTexts(path);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages.constFirst().contains(QStringLiteral("Mapeamento de Quartos Desossados")));
         QVERIFY(!w.BotaoClicado());
     }
 };

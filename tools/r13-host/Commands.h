@@ -12,6 +12,7 @@ namespace r13::host {
 int runDemoDb(const QStringList &arguments);
 int runHost(const QStringList &arguments);
 int runPdf(const QStringList &arguments);
+int runView(const QStringList &arguments);
 
 // The parser's help with `invocation` (arguments[0] of a command) as the program in its first
 // line: "Usage: r13-host pdf [options] ...". The parser alone would print "<executable_name>"

@@ -2,8 +2,8 @@
 //
 // Loads the report library by file name and calls its exports in the plant host's order:
 // DBSyncXE, SetEmpresa (with --company), Ex_F_RMapeamentoDesossaV6, LibExit; then unloads it.
-// Like the plant's host it links neither the library nor Qt's widgets, and it creates no Qt
-// application object of its own: the library brings its own when the host has none.
+// Like the plant's host it does not link the library, and it creates no Qt application object of
+// its own: the library brings its own when the host has none.
 #include "Commands.h"
 #include "HostLibrary.h"
 

@@ -21,6 +21,7 @@ const Command kCommands[] = {
     {"run", "carrega a biblioteca do relatório como o sistema hospedeiro e abre o relatório",
      r13::host::runHost},
     {"pdf", "gera o relatório com os filtros dados direto num arquivo PDF", r13::host::runPdf},
+    {"view", "abre na visualização um relatório salvo em arquivo (.r13)", r13::host::runView},
 };
 
 void usage(QTextStream &out, const QString &program)

@@ -1,0 +1,107 @@
+// How fast a cancel takes effect: the whole month through the report window's Visualiza, with
+// Cancelar clicked once the progress window has shown for a second, in the statement and in the
+// layout of the pages; the time from the click until the window is free again.
+//   bench_request_cancel [DAYS] [CARCASSES_PER_DAY] [PLANT_FILE]   (defaults 30, 1200; a plant
+//   file that exists is reused, one that does not is created there)
+#include "db/ConnectionParams.h"
+#include "framework/RequestProgress.h"
+#include "report/U_RMapeamentoDesossaV6.h"
+#include "session/RolePasswordSetting.h"
+#include "session/U_Global_Library.h"
+#include "suitedb/DemoPlant.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <cstdio>
+#include <exception>
+
+using namespace r13;
+
+namespace {
+
+// Clicks Cancelar once the progress window has shown `phase` for a second; remembers when.
+struct Canceller {
+    QString phase;
+    QTimer timer;
+    QElapsedTimer shown;
+    QElapsedTimer clicked;
+    double statementSeconds = 0;
+
+    explicit Canceller(const QString &what) : phase(what)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (!progress || !progress->isVisible() || !progress->labelText().startsWith(phase))
+                return;
+            if (!shown.isValid())
+                shown.start();
+            if (shown.elapsed() < 1000)
+                return;
+            timer.stop();
+            clicked.start();
+            progress->findChild<QPushButton *>()->click();
+        });
+        timer.start(10);
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    suitedb::DemoPlantOptions options;
+    options.days = arguments.size() > 1 ? arguments.at(1).toInt() : 30;
+    options.carcassesPerDay = arguments.size() > 2 ? arguments.at(2).toInt() : 1200;
+    options.endDate = QDate(2024, 3, 10);
+    QTemporaryDir dir;
+    const QString path = arguments.size() > 3 ? arguments.at(3) : dir.filePath(QStringLiteral("plant.db"));
+    try {
+        if (!QFileInfo::exists(path)) {
+            QElapsedTimer generation;
+            generation.start();
+            suitedb::generateDemoPlant(path, options);
+            std::printf("plant_generation: %.1f s\n", generation.nsecsElapsed() / 1e9);
+        }
+        std::printf("plant: %d days x %d carcasses\n", options.days, options.carcassesPerDay);
+        qputenv(session::RolePasswordSetting::environmentVariable, options.rolePassword.toUtf8());
+        session::TGlobal_Library session;
+        db::Connection &connection = session.DBXConnection;
+        connection.setParam(db::ConnectionParams::Database, QStringLiteral("sqlite:") + path);
+        connection.setParam(db::ConnectionParams::UserName, options.user);
+        connection.setParam(db::ConnectionParams::Password, options.password);
+        connection.setParam(session::TGlobal_Library::DefaultCompany, QStringLiteral("1"));
+        connection.open();
+
+        report::TF_RMapeamentoDesossaV6 window;
+        window.show();
+        window.selectLineById(2);
+        window.cbFiltrarDataAbate()->setChecked(false);
+        window.cbFiltrarDataAbateClick(window.cbFiltrarDataAbate());
+        for (const char *phase : {"Consultando o banco de dados", "Lendo os dados", "Gerando o relatório"}) {
+            Canceller canceller(QString::fromUtf8(phase));
+            QElapsedTimer request;
+            request.start();
+            window.B_Visualiza()->click();
+            const double total = request.nsecsElapsed() / 1e9;
+            if (!canceller.clicked.isValid()) {
+                std::printf("cancel_%s: request ended (%.1f s) before a cancel\n", phase, total);
+                continue;
+            }
+            std::printf("cancel in \"%s\": %.1f ms from the click to a free window (request ran %.1f s)\n",
+                        phase, canceller.clicked.nsecsElapsed() / 1e6, total);
+        }
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

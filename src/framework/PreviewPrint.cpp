@@ -1,0 +1,57 @@
+#include "framework/PreviewPrint.h"
+
+#include "reporting/PageArchive.h"
+#include "reporting/PageSet.h"
+#include "reporting/PdfDevice.h"
+#include "reporting/PrinterDevice.h"
+#include "reporting/ReportError.h"
+
+#include <QFileDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace r13::framework {
+
+std::optional<PrintRequest> askPrintRequest(QWidget *parent, int pageCount, const QString &documentName)
+{
+    PrintSetupDialog dialog(pageCount, documentName, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.request();
+}
+
+void printPages(const reporting::PageSet &pages, const PrintRequest &request)
+{
+    switch (request.destination) {
+    case PrintRequest::Destination::PdfFile:
+        reporting::PdfDevice::write(pages, request.path, request.fromPage, request.toPage);
+        return;
+    case PrintRequest::Destination::ReportFile:
+        reporting::PageArchive::save(pages, request.path, request.fromPage, request.toPage);
+        return;
+    case PrintRequest::Destination::Printer:
+        break;
+    }
+    if (request.printerName.isEmpty() || QPrinterInfo::printerInfo(request.printerName).isNull())
+        throw reporting::ReportError(
+            request.printerName.isEmpty()
+                ? QStringLiteral("Nenhuma impressora está instalada neste computador.")
+                : QStringLiteral("A impressora \"%1\" não foi encontrada.").arg(request.printerName));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(request.printerName);
+    reporting::PrinterDevice::print(pages, printer, request.fromPage, request.toPage);
+}
+
+std::shared_ptr<reporting::PageSet> askReportFile(QWidget *parent)
+{
+    QFileDialog dialog(parent, QStringLiteral("Abrir relatório"), QString(),
+                       QStringLiteral("Arquivos de relatório (*.r13);;Todos os arquivos (*)"));
+    dialog.setObjectName(QStringLiteral("AbrirRelatorio"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return nullptr;
+    return reporting::PageArchive::load(dialog.selectedFiles().constFirst());
+}
+
+} // namespace r13::framework

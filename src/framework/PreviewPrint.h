@@ -1,0 +1,28 @@
+#pragma once
+
+#include "framework/PrintSetupDialog.h"
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace r13::reporting {
+class PageSet;
+}
+
+namespace r13::framework {
+
+// Asks where the report goes and which pages (PrintSetupDialog); nothing when the person cancels.
+// `pageCount` is 0 while the pages are not laid out yet.
+std::optional<PrintRequest> askPrintRequest(QWidget *parent, int pageCount, const QString &documentName);
+
+// Sends the requested pages to the printer's queue, or writes them to the file (whole or not at
+// all). Throws ReportError with a Portuguese message.
+void printPages(const reporting::PageSet &pages, const PrintRequest &request);
+
+// Asks for a report file saved before and reads it; null when the person cancels. Throws
+// ReportError for a file that is missing, foreign or damaged.
+std::shared_ptr<reporting::PageSet> askReportFile(QWidget *parent);
+
+} // namespace r13::framework

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace r13::reporting {
+
+// Hears how far a generation has come. Any of the calls may throw to stop the generation (a
+// cancel): the generator then keeps nothing and lets the exception through.
+class ProgressSink {
+public:
+    virtual ~ProgressSink() = default;
+    // A generation starts.
+    virtual void generationStarted() {}
+    // Page `pages` (counted from 1) starts.
+    virtual void pageStarted(int pages) = 0;
+    // The generation ended, normally or by an exception; must not throw.
+    virtual void generationEnded() noexcept {}
+};
+
+} // namespace r13::reporting

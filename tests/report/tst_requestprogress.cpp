@@ -1,0 +1,186 @@
+// A long request shows its progress and can be cancelled, in the statement and in the layout of
+// the pages, from Visualiza and from Imprime; a cancel leaves the window as it was and shows or
+// writes nothing. The window shows at once here (no second's wait), on a small demo plant.
+#include "WindowFixture.h"
+#include "framework/NumEdit.h"
+#include "framework/PrintSetupDialog.h"
+#include "framework/RequestProgress.h"
+#include "framework/U_Preview7.h"
+#include "report/U_RMapeamentoDesossaV6.h"
+#include "reporting/PageViewer.h"
+#include "support/MessageCatcher.h"
+#include "support/ModalWatch.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace r13;
+using report::TF_RMapeamentoDesossaV6;
+
+namespace {
+
+// What a person sees of the window and what its next request reads.
+QStringList stateOf(const TF_RMapeamentoDesossaV6 &w)
+{
+    QStringList out;
+    for (const QWidget *child : w.findChildren<QWidget *>()) {
+        QString value;
+        if (const auto *edit = qobject_cast<const QLineEdit *>(child))
+            value = edit->text();
+        else if (const auto *box = qobject_cast<const QCheckBox *>(child))
+            value = QString::number(box->isChecked());
+        else if (const auto *date = qobject_cast<const QDateTimeEdit *>(child))
+            value = date->dateTime().toString(Qt::ISODate);
+        else if (const auto *list = qobject_cast<const QComboBox *>(child))
+            value = list->currentText();
+        else if (const auto *memo = qobject_cast<const QPlainTextEdit *>(child))
+            value = memo->toPlainText();
+        else if (const auto *label = qobject_cast<const QLabel *>(child))
+            value = label->text();
+        out << QStringLiteral("%1 %2 %3%4 %5")
+                   .arg(child->objectName(), QString::fromLatin1(child->metaObject()->className()))
+                   .arg(int(child->isVisible()))
+                   .arg(int(child->isEnabled()))
+                   .arg(value);
+    }
+    out << QStringLiteral("OP %1 %2").arg(w.filtrarOP()).arg(w.listaOPFiltro())
+        << QStringLiteral("referencia %1 emissao %2")
+               .arg(w.referencia_rastreabilidade())
+               .arg(w.ImprimiDataEmissao())
+        << QStringLiteral("guarda %1").arg(w.BotaoClicado());
+    return out;
+}
+
+// Clicks Cancelar in the progress window once its text starts with `phase`; gives up when the
+// request ends first.
+class Canceller : public QObject {
+public:
+    explicit Canceller(const QString &phase) : m_phase(phase)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (!progress || !progress->isVisible())
+                return;
+            seen << progress->labelText();
+            if (!progress->labelText().startsWith(m_phase))
+                return;
+            m_timer.stop();
+            cancelled = true;
+            progress->findChild<QPushButton *>()->click();
+        });
+        m_timer.start(0);
+    }
+    QStringList seen;
+    bool cancelled = false;
+
+private:
+    QString m_phase;
+    QTimer m_timer;
+};
+
+} // namespace
+
+class tst_RequestProgress : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WindowFixture> plant;
+    std::unique_ptr<TF_RMapeamentoDesossaV6> window;
+    QTemporaryDir out;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        framework::RequestProgress::setShowDelay(0);
+        plant = std::make_unique<WindowFixture>();
+        try {
+            plant->create(3, 60);
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+        window = std::make_unique<TF_RMapeamentoDesossaV6>();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->cbFiltrarDataAbate()->setChecked(false);
+        window->cbFiltrarDataAbateClick(window->cbFiltrarDataAbate());
+        window->edtOrdemProducao()->setPlainText(QString());
+        // A request that ran to the end: the fields each request recomputes hold their values.
+        nextRequestAfterACancelRuns();
+    }
+    void cleanupTestCase()
+    {
+        window.reset();
+        plant.reset();
+        framework::RequestProgress::setShowDelay(1000);
+    }
+
+    void cancelLeavesTheWindowAsItWas_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<QString>("phase");
+        QTest::newRow("Visualiza, statement") << false << "Consultando o banco de dados";
+        QTest::newRow("Visualiza, layout") << false << "Gerando o relatório: página";
+        QTest::newRow("Imprime, statement") << true << "Consultando o banco de dados";
+        QTest::newRow("Imprime, layout") << true << "Gerando o relatório: página";
+    }
+    void cancelLeavesTheWindowAsItWas()
+    {
+        QFETCH(bool, print);
+        QFETCH(QString, phase);
+        const QStringList before = stateOf(*window);
+        const test::MessageCatcher messages;
+        const QString pdf = out.filePath(QStringLiteral("%1.pdf").arg(QTest::currentDataTag()));
+        const test::ModalWatch printDialog = test::whenModalShown<framework::PrintSetupDialog>(
+            [&](framework::PrintSetupDialog *dialog) {
+                dialog->pdfChoice()->setChecked(true);
+                dialog->fileName()->setText(pdf);
+                dialog->accept();
+            },
+            print ? 100000 : 1);
+        bool previewShown = false;
+        const test::ModalWatch preview = test::whenModalShown<framework::TCF_Preview7>(
+            [&](framework::TCF_Preview7 *) { previewShown = true; }, 100000);
+        Canceller canceller(phase);
+
+        QTest::mouseClick(print ? window->B_Imprime() : window->B_Visualiza(), Qt::LeftButton);
+
+        QVERIFY2(canceller.cancelled, qPrintable(canceller.seen.join(QLatin1Char('|'))));
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(stateOf(*window), before);
+        QVERIFY(!framework::CF_Preview7);
+        QVERIFY(window->findChildren<QProgressDialog *>().isEmpty());
+        QVERIFY(window->findChildren<framework::TCF_Preview7 *>().isEmpty());
+        QVERIFY(!QFileInfo::exists(pdf));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        // The preview opens only to lay out its pages, and goes with the cancel.
+        QCOMPARE(previewShown, !print && phase.startsWith(QStringLiteral("Gerando")));
+    }
+
+    void nextRequestAfterACancelRuns()
+    {
+        bool pages = false;
+        const test::ModalWatch preview =
+            test::whenModalShown<framework::TCF_Preview7>([&](framework::TCF_Preview7 *shown) {
+                QTRY_VERIFY(shown->Executed());
+                pages = shown->ppViewer1()->pageCount() > 0;
+                shown->close();
+            });
+        QTest::mouseClick(window->B_Visualiza(), Qt::LeftButton);
+        QVERIFY(preview.fired());
+        QVERIFY(pages);
+    }
+};
+
+QTEST_MAIN(tst_RequestProgress)
+#include "tst_requestprogress.moc"
