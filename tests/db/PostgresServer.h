@@ -71,8 +71,9 @@ public:
             const passwd *nobody = getpwnam("nobody");
             if (!nobody)
                 return QStringLiteral("running as root, and there is no user nobody to run PostgreSQL");
-            m_runAs = {QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
-                       QStringLiteral("--regid=%1").arg(nobody->pw_gid), QStringLiteral("--clear-groups")};
+            m_runAs = QStringList{QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
+                                  QStringLiteral("--regid=%1").arg(nobody->pw_gid),
+                                  QStringLiteral("--clear-groups")};
             for (const QString &path : {dir, password})
                 if (chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid) != 0)
                     return QStringLiteral("cannot hand ") + path + QStringLiteral(" to nobody");

@@ -16,7 +16,7 @@ int runView(const QStringList &arguments);
 
 // The parser's help with `invocation` (arguments[0] of a command) as the program in its first
 // line: "Usage: r13-host pdf [options] ...". The parser alone would print "<executable_name>"
-// there, since no application object exists yet when a command reads its options.
+// there, as no application object exists yet when a command reads its options.
 QString commandHelpText(const QCommandLineParser &parser, const QString &invocation);
 
 } // namespace r13::host
