@@ -9,15 +9,15 @@ class QApplication;
 
 namespace r13::ui {
 
-// The library's application object: owner of every window the library creates.
-// Uses the host's QApplication when there is one and otherwise creates its own, whose event
-// delivery then runs inside the event guard. Destroying it destroys every window it still
-// tracks, its owner window and, if it made one, its QApplication. One instance at a time.
 // Closing `window` never ends the host's event loop. The host's QApplication is not ours to
 // reconfigure, and it may quit when its last visible window closes: a library window without a
 // parent (a shared lookup) or with an invisible one (the owner window) would count as that.
 void neverQuitsTheHost(QWidget *window);
 
+// The library's application object: owner of every window the library creates.
+// Uses the host's QApplication when there is one and otherwise creates its own, whose event
+// delivery then runs inside the event guard. Destroying it destroys every window it still
+// tracks, its owner window and, if it made one, its QApplication. One instance at a time.
 class Application {
 public:
     Application();
