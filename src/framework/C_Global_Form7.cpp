@@ -2,6 +2,7 @@
 
 #include "db/DataSet.h"
 #include "ui/Application.h"
+#include "ui/WindowPlacement.h"
 #include "ui_C_Global_Form7.h"
 
 #include <QApplication>
@@ -181,6 +182,10 @@ void TCF_Global_Form7::showEvent(QShowEvent *event)
     // Single fixed border: the size the window has when first shown is the size it keeps.
     if (!event->spontaneous())
         setFixedSize(size());
+    // Centred on the screen, not over the library's invisible owner window; later showings keep
+    // the place.
+    if (!event->spontaneous() && !testAttribute(Qt::WA_Moved))
+        ui::centreOnScreen(this);
     QDialog::showEvent(event);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/EventGuard.h"
 #include "ui/FormatSettings.h"
 #include "ui/WaitCursor.h"
+#include "ui/WindowPlacement.h"
 #include "ui_U_Preview7.h"
 
 #include <QAbstractItemView>
@@ -299,6 +300,9 @@ bool TCF_Preview7::eventFilter(QObject *watched, QEvent *event)
 
 void TCF_Preview7::showEvent(QShowEvent *event)
 {
+    // Centred on the screen for when it is not maximised, not over the window that asked for it.
+    if (!event->spontaneous() && !testAttribute(Qt::WA_Moved))
+        ui::centreOnScreen(this);
     QDialog::showEvent(event);
     if (event->spontaneous()) // restored from minimised: not shown anew
         return;

@@ -27,8 +27,9 @@ class TNumEdit;
 
 // The modal window that shows a report on screen: closing, printing, paging and zooming from
 // the tool bar, a page-number field that also drives the keyboard navigation, a status line and
-// a right-click menu whose shortcuts work anywhere in the window. The pages are generated lazily,
-// the first time the page field takes the focus after the window is shown.
+// a right-click menu whose shortcuts work anywhere in the window, a strip of page thumbnails
+// and a find bar (Ctrl+F, F3). The pages are generated lazily, the first time the page field
+// takes the focus after the window is shown.
 class TCF_Preview7 : public QDialog {
     Q_OBJECT
 

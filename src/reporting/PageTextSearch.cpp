@@ -20,9 +20,10 @@ QString PageTextSearch::fold(const QString &text)
             folded.append(c.toLower());
             continue;
         }
-        // A letter with an accent decomposes into the plain letter and the accent.
-        const QString parts = c.decomposition();
-        folded.append((parts.isEmpty() ? c : parts.at(0)).toLower());
+        // A letter with an accent decomposes into the plain letter and the accent; other
+        // decompositions (º into o) change what the sign means and stay.
+        const QChar plain = c.decompositionTag() == QChar::Canonical ? c.decomposition().at(0) : c;
+        folded.append(plain.toLower());
     }
     return folded;
 }

@@ -50,6 +50,8 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(db::Connection &connection, Q
     setObjectName(QStringLiteral("F_PesquisaGlobal7Report"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
+    // Its designed place on the screen; Qt would centre a window without parent instead.
+    move(DesignedPosition);
     paintToolStrip(ui->ToolBarStrip, {ui->B_OK, ui->B_Cancela, ui->B_Localiza, ui->B_Tabela});
     paintSelection(ui->cxGrid1);
     ui->b_SelecionarTodos->setIcon(selectAllIcon());

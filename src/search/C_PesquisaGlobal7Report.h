@@ -3,6 +3,7 @@
 #include "search/LookupDialog.h"
 #include "search/TParametrosPesquisa.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
 #include <memory>
@@ -42,6 +43,8 @@ public:
 
     // Data columns the grid can show besides SEL and the active flag.
     static constexpr int kMaxDataColumns = 9;
+    // Where the window opens: the top-left corner of its frame on the screen, pixels.
+    static constexpr QPoint DesignedPosition{209, 128};
 
 protected:
     void search() override;

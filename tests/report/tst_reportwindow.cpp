@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
@@ -464,6 +465,21 @@ private Q_SLOTS:
         QVERIFY(previewFired);
         QVERIFY(stillVisible);
         QCOMPARE(lastClosed.count(), 0);
+    }
+
+    // The host's request parents the window to the library's invisible owner window; Qt would
+    // centre it over that one, in the screen's top-left corner.
+    void windowOpensCentredOnTheScreen()
+    {
+        ui::Application library;
+        const QPointer<TF_RMapeamentoDesossaV6> w = new TF_RMapeamentoDesossaV6(library.ownerWindow());
+        library.track(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QRect screen = w->screen()->availableGeometry();
+        const QPoint offCentre = w->frameGeometry().center() - screen.center();
+        QVERIFY2(offCentre.manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1, %2 off the centre").arg(offCentre.x()).arg(offCentre.y())));
     }
 
     void familyWithoutTraceabilityReferenceIsAClearError()

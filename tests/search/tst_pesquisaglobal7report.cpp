@@ -72,6 +72,7 @@ private Q_SLOTS:
     void invalidStatementGivesNullWithoutWindow();
     void enterInWordBoxSearchesAndEnterElsewhereConfirms();
     void columnsFitOrShareTheWidth();
+    void opensAtItsDesignedPlace();
 
 private:
     LookupFixture m_fixture;
@@ -500,6 +501,25 @@ void tst_PesquisaGlobal7Report::columnsFitOrShareTheWidth()
     QVERIFY(!m_dialog->Open());
     QVERIFY(watch4.fired());
     QCOMPARE(fourColumns, QHeaderView::Interactive);
+}
+
+// Qt centres a window without a parent on the screen; this one has its own place, kept after
+// the user moves it.
+void tst_PesquisaGlobal7Report::opensAtItsDesignedPlace()
+{
+    m_dialog->parametrosPesquisa.Sql = kFamiliaSql;
+    QPoint opened;
+    auto watch = whileShown<Dialog>([&](Dialog *d) { opened = d->frameGeometry().topLeft(); });
+    m_dialog->Open();
+    QVERIFY(watch.fired());
+    QCOMPARE(opened, QPoint(209, 128));
+
+    m_dialog->move(150, 100);
+    m_dialog->parametrosPesquisa.Sql = kFamiliaSql;
+    watch = whileShown<Dialog>([&](Dialog *d) { opened = d->frameGeometry().topLeft(); });
+    m_dialog->Open();
+    QVERIFY(watch.fired());
+    QCOMPARE(opened, QPoint(150, 100));
 }
 
 QTEST_MAIN(tst_PesquisaGlobal7Report)
