@@ -11,6 +11,7 @@ packages=(
   libgl-dev
   fonts-liberation fonts-dejavu-core
   poppler-utils xvfb xauth
+  libxlsxwriter-dev python3 python3-openpyxl
   clang libclang-rt-14-dev valgrind
 )
 

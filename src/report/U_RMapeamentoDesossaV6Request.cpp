@@ -5,6 +5,7 @@
 #include "report/DeboningMapReport.h"
 #include "report/FilterConversions.h"
 #include "report/FilterLists.h"
+#include "report/LargeRequestCheck.h"
 #include "report/U_RMapeamentoDesossaV6.h"
 #include "reporting/PdfDevice.h"
 #include "reporting/PrinterDevice.h"
@@ -28,7 +29,7 @@ void TF_RMapeamentoDesossaV6::B_VisualizaClick(QObject *Sender)
 {
     if (Sender != B_Visualiza() && Sender != B_Imprime())
         return;
-    prepareReport();
+    prepareReport(true);
     if (Sender == B_Visualiza())
         showPreview();
     else
@@ -46,7 +47,7 @@ void TF_RMapeamentoDesossaV6::printToPdf(const QString &path)
     reporting::PdfDevice::write(*pages, path);
 }
 
-void TF_RMapeamentoDesossaV6::prepareReport()
+void TF_RMapeamentoDesossaV6::prepareReport(bool askIfLarge)
 {
     MontarFiltroOP();
 
@@ -74,6 +75,9 @@ void TF_RMapeamentoDesossaV6::prepareReport()
         throw ConversionError(
             QStringLiteral("Nenhuma linha de produção selecionada: escolha uma linha em "
                            "\"Linha Produção\" (o usuário precisa ter acesso a pelo menos uma)."));
+
+    if (askIfLarge && !largeRequestAccepted(this, connection(), relatorioParametros()))
+        ui::Abort();
 
     const ui::WaitCursor wait;
     if (!m_data)
