@@ -155,7 +155,10 @@ void writeCell(lxw_worksheet *sheet, lxw_row_t r, lxw_col_t c, const QVariant &v
         lxw_format *format = kind == CellKind::Weight ? (total ? f.totalWeight : f.weight)
                              : total                  ? f.totalInteger
                                                       : f.integer;
-        worksheet_write_number(sheet, r, c, value.toDouble(), format);
+        // Rounded to the printed decimals: sums of weights carry binary noise (890.1000000000003).
+        const double number =
+            kind == CellKind::Weight ? std::round(value.toDouble() * 1000.0) / 1000.0 : value.toDouble();
+        worksheet_write_number(sheet, r, c, number, format);
         return;
     }
     worksheet_write_string(sheet, r, c, value.toString().toUtf8().constData(), total ? f.totalText : f.text);
