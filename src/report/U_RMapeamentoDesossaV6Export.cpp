@@ -45,6 +45,10 @@ QMenu *TF_RMapeamentoDesossaV6::addMenuButton(QToolButton *&button, const QStrin
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setAutoRaise(true);
     button->setPopupMode(QToolButton::InstantPopup);
+    // Navy captions, like the tool bar's own buttons.
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    button->setPalette(palette);
     auto *menu = new QMenu(button);
     button->setMenu(menu);
     addToolBarItem(button);
