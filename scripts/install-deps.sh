@@ -13,6 +13,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   poppler-utils xvfb xauth
   libqt6printsupport6 libqt5printsupport5 cups printer-driver-cups-pdf
+  libxlsxwriter-dev python3 python3-openpyxl
   clang libclang-rt-14-dev valgrind
 )
 

@@ -6,6 +6,8 @@
 #include "db/ConnectionParams.h"
 #include "report/DeboningMapData.h"
 #include "report/DeboningMapReport.h"
+#include "report/LargeRequestCheck.h"
+#include "report/LegendReconciliation.h"
 #include "report/U_RMapeamentoDesossaV6.h"
 #include "reporting/PageSet.h"
 #include "reporting/PdfDevice.h"
@@ -57,9 +59,15 @@ void measure(const char *name, db::Connection &connection, report::RelatorioPara
     QElapsedTimer phase;
     phase.start();
     session::LimpaClausulaIn(1);
+    // What the window adds before Visualiza and Imprime: the row count behind the question
+    // before a large request.
+    QElapsedTimer count;
+    count.start();
+    const qint64 counted = report::countReportRows(connection, parametros);
+    const double countSeconds = seconds(count);
     data.abrirRelatorio(parametros);
     parametros.ImprimiDataEmissao = report::DeboningMapData::lerImprimeDataEmissao(connection, 1);
-    const double statement = seconds(phase);
+    const double statement = seconds(phase) - countSeconds;
 
     phase.restart();
     const std::shared_ptr<reporting::PageSet> pages = report.generate();
@@ -69,12 +77,19 @@ void measure(const char *name, db::Connection &connection, report::RelatorioPara
     reporting::PdfDevice::write(*pages, pdf);
     const double painting = seconds(phase);
 
+    // Asked only when the legend's totals and the report's differ.
+    phase.restart();
+    report::queryLegendGaps(connection, parametros);
+    const double gap = seconds(phase);
+
     std::printf("%s_rows: %d rows\n", name, data.cds_Relatorio.rowCount());
     std::printf("%s_pages: %d pages\n", name, pages->pageCount());
     std::printf("%s_statement: %.3f s\n", name, statement);
+    std::printf("%s_count_statement: %.3f s (%lld rows counted)\n", name, countSeconds, counted);
     std::printf("%s_layout: %.3f s\n", name, layout - legendSeconds);
     std::printf("%s_legend_statement: %.3f s\n", name, legendSeconds);
     std::printf("%s_painting: %.3f s\n", name, painting);
+    std::printf("%s_legend_gap_statement: %.3f s\n", name, gap);
     std::printf("%s_total: %.3f s\n", name, seconds(total));
     std::printf("%s_pdf_size: %.1f KiB\n", name, QFileInfo(pdf).size() / 1024.0);
     std::fflush(stdout);

@@ -78,11 +78,14 @@ protected:
     ClickHandler EventoVisualizaFilho;
     ClickHandler EventoImprimeFilho;
 
+    // Runs action as Visualiza and Imprime run: the active field's exit first, one action at a
+    // time. For a derived window's own report commands.
+    void runProtected(QObject *Sender, const ClickHandler &action);
+
 private:
     void FormCreate();
     void VisualizaProtegidoClick(QObject *Sender);
     void ImprimeProtegidoClick(QObject *Sender);
-    void runProtected(QObject *Sender, const ClickHandler &action);
     void leaveActiveField();
     void createPopupMenu();
 

@@ -42,19 +42,48 @@ private:
     throw std::runtime_error(message.toStdString());
 }
 
+// Files besides the PDF, asked for by lines "xlsx=PATH", "csv=PATH" and "json=PATH" of the
+// options text; the other lines are the filters.
+struct ExtraOutputs {
+    QString xlsx, csv, json;
+    QString filters;
+
+    explicit ExtraOutputs(const QString &optionsText)
+    {
+        QStringList filterLines;
+        for (const QString &line : optionsText.split(QLatin1Char('\n'))) {
+            const int equals = line.indexOf(QLatin1Char('='));
+            const QString name = equals < 0 ? QString() : line.left(equals).trimmed().toLower();
+            QString *target = name == QLatin1String("xlsx")   ? &xlsx
+                              : name == QLatin1String("csv")  ? &csv
+                              : name == QLatin1String("json") ? &json
+                                                              : nullptr;
+            if (!target) {
+                filterLines << line;
+                continue;
+            }
+            *target = line.mid(equals + 1).trimmed();
+            if (target->isEmpty())
+                fail(QStringLiteral("A opção %1 precisa do nome do arquivo.").arg(name));
+        }
+        filters = filterLines.join(QLatin1Char('\n'));
+    }
+    bool any() const { return !xlsx.isEmpty() || !csv.isEmpty() || !json.isEmpty(); }
+};
+
 } // namespace
 
 void renderPdf(Library &library, const QByteArray &optionsText, const QString &outPath)
 {
     library.session();
-    if (outPath.trimmed().isEmpty())
+    const ExtraOutputs extra(QString::fromLocal8Bit(optionsText));
+    if (outPath.trimmed().isEmpty() && !extra.any())
         fail(QStringLiteral("Informe o arquivo PDF a gerar."));
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         fail(
             QStringLiteral("O programa hospedeiro não oferece janelas (não há QApplication); o relatório não "
                            "pode ser gerado."));
-    const report::DeboningMapFilters filters =
-        report::DeboningMapFilters::parse(QString::fromLocal8Bit(optionsText));
+    const report::DeboningMapFilters filters = report::DeboningMapFilters::parse(extra.filters);
 
     ui::Application &application = library.application();
     const QPointer<report::TF_RMapeamentoDesossaV6> window =
@@ -73,7 +102,14 @@ void renderPdf(Library &library, const QByteArray &optionsText, const QString &o
         // qualification would otherwise print every qualification without a word.
         if (!messages.texts().isEmpty())
             fail(messages.texts().join(QLatin1Char('\n')));
-        window->printToPdf(outPath);
+        if (!outPath.trimmed().isEmpty())
+            window->printToPdf(outPath);
+        if (!extra.xlsx.isEmpty())
+            window->exportarPlanilha(extra.xlsx);
+        if (!extra.csv.isEmpty())
+            window->exportarCsv(extra.csv);
+        if (!extra.json.isEmpty())
+            window->exportarRastreabilidade(extra.json);
     } catch (const ui::EAbort &) {
         fail(messages.texts().isEmpty() ? QStringLiteral("O relatório não foi gerado.")
                                         : messages.texts().join(QLatin1Char('\n')));

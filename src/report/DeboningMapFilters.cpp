@@ -29,18 +29,44 @@ double wholeNumber(const QString &name, const QString &value)
     return double(number);
 }
 
-QDate date(const QString &name, const QString &text)
+// "hoje", "ontem", "hoje-N" and "hoje+N" count from `today`; invalid when the text is none of them.
+QDate relativeDate(const QString &text, const QDate &today)
 {
+    static const QRegularExpression relative(QStringLiteral("^(hoje|ontem)(?:\\s*([+-])\\s*(\\d{1,4}))?$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = relative.match(text.trimmed());
+    if (!match.hasMatch())
+        return QDate();
+    int days = match.captured(1).compare(QLatin1String("ontem"), Qt::CaseInsensitive) == 0 ? -1 : 0;
+    if (!match.captured(3).isEmpty())
+        days += (match.captured(2) == QLatin1String("-") ? -1 : 1) * match.captured(3).toInt();
+    return today.addDays(days);
+}
+
+QDate date(const QString &name, const QString &text, const QDate &today)
+{
+    const QDate relative = relativeDate(text, today);
+    if (relative.isValid())
+        return relative;
     const QDate value = QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (!value.isValid())
         fail(QStringLiteral("Data inválida em %1: \"%2\" (use dd/mm/aaaa).").arg(name, text));
     return value;
 }
 
-// A bare date is the start of its day, or its last second when it ends a period.
-QDateTime dateTime(const QString &text, bool end)
+// A bare date is the start of its day, or its last second when it ends a period. The date may be
+// relative ("hoje 06:00").
+QDateTime dateTime(const QString &text, bool end, const QDate &today)
 {
-    const QString trimmed = text.trimmed();
+    QString trimmed = text.trimmed();
+    static const QRegularExpression relativeHead(
+        QStringLiteral("^((?:hoje|ontem)(?:\\s*[+-]\\s*\\d{1,4})?)(\\s.*)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch relative = relativeHead.match(trimmed);
+    if (relative.hasMatch())
+        trimmed = (relativeDate(relative.captured(1), today).toString(QStringLiteral("dd/MM/yyyy")) +
+                   relative.captured(2))
+                      .trimmed();
     for (const char *format : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm"}) {
         const QDateTime value = QDateTime::fromString(trimmed, QLatin1String(format));
         if (value.isValid())
@@ -52,20 +78,21 @@ QDateTime dateTime(const QString &text, bool end)
     fail(QStringLiteral("Data e hora inválidas em desossa: \"%1\" (use dd/mm/aaaa hh:mm:ss).").arg(text));
 }
 
-std::pair<QDateTime, QDateTime> period(const QString &value)
+std::pair<QDateTime, QDateTime> period(const QString &value, const QDate &today)
 {
     // The separator is the colon that stands right before the second date.
-    static const QRegularExpression split(QStringLiteral("^(.+):(\\d{2}/\\d{2}/\\d{4}.*)$"));
+    static const QRegularExpression split(QStringLiteral("^(.+):((?:\\d{2}/\\d{2}/\\d{4}|hoje|ontem).*)$"),
+                                          QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = split.match(value.trimmed());
     if (!match.hasMatch())
         fail(QStringLiteral("Período inválido em desossa: \"%1\" (use DE:ATE, cada um dd/mm/aaaa hh:mm:ss).")
                  .arg(value));
-    return {dateTime(match.captured(1), false), dateTime(match.captured(2), true)};
+    return {dateTime(match.captured(1), false, today), dateTime(match.captured(2), true, today)};
 }
 
 } // namespace
 
-DeboningMapFilters DeboningMapFilters::parse(const QString &text)
+DeboningMapFilters DeboningMapFilters::parse(const QString &text, const QDate &today)
 {
     DeboningMapFilters filters;
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
@@ -88,11 +115,11 @@ DeboningMapFilters DeboningMapFilters::parse(const QString &text)
             const QStringList parts = value.split(QLatin1Char(':'));
             if (parts.size() > 2)
                 fail(QStringLiteral("Período inválido em abate: \"%1\" (use DE ou DE:ATE).").arg(value));
-            const QDate from = date(name, parts.at(0));
-            filters.abate = std::make_pair(from, parts.size() == 2 ? date(name, parts.at(1)) : from);
+            const QDate from = date(name, parts.at(0), today);
+            filters.abate = std::make_pair(from, parts.size() == 2 ? date(name, parts.at(1), today) : from);
         } else if (name == QLatin1String("desossa")) {
             needsValue();
-            filters.desossa = period(value);
+            filters.desossa = period(value, today);
         } else if (name == QLatin1String("ops")) {
             needsValue();
             for (const QString &order : value.split(QLatin1Char(','))) {

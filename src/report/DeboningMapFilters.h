@@ -14,6 +14,8 @@ class TF_RMapeamentoDesossaV6;
 // NAME, names without regard to case. What is not given keeps the window's default.
 //   linha=ID                 production line (ID_LINHA_PRODUCAO)
 //   abate=DE[:ATE]           slaughter dates dd/mm/yyyy (ATE defaults to DE)
+//                            (a date may also be "hoje", "ontem", "hoje-N" or "hoje+N", counted
+//                            from the `today` given to parse)
 //   sem-abate                no slaughter-date filter
 //   desossa=DE:ATE           deboning period dd/mm/yyyy [hh:mm[:ss]] (a bare date is its whole day)
 //   ops=12,15                production orders
@@ -34,7 +36,7 @@ struct DeboningMapFilters {
     bool semLegenda = false;
 
     // Throws std::invalid_argument with a Portuguese message naming the bad option or value.
-    static DeboningMapFilters parse(const QString &text);
+    static DeboningMapFilters parse(const QString &text, const QDate &today = QDate::currentDate());
 
     // Sets the window's controls as a person would, running the click and exit handlers, on a
     // window whose FormShow has run. Throws what those handlers throw (an unknown family aborts

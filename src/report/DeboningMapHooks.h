@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/LegendReconciliation.h"
 #include "report/RelatorioParametros.h"
 
 #include <QImage>
@@ -24,6 +25,9 @@ struct DeboningMapHooks {
     // it; returns its rows (owned by the caller, alive for the whole generation). May throw:
     // the error ends the generation.
     std::function<reporting::RowSource *(const RelatorioParametros &)> abrirLegenda;
+    // Why report rows are missing from the legend; asked only when the two totals differ. None
+    // given prints the difference without reasons. May throw: the error ends the generation.
+    std::function<QList<LegendGap>(const RelatorioParametros &)> legendaDiferenca;
 };
 
 } // namespace r13::report

@@ -142,11 +142,33 @@ void DeboningMapReport::ppSummaryBand1BeforePrint()
     if (!p.CkB_ExibirLegenda || !m_hooks.abrirLegenda) {
         m_legenda.setTarget(nullptr);
         legend.setVisible(false);
+        explainLegendGap(p, nullptr);
         return;
     }
     reporting::RowSource *rows = m_hooks.abrirLegenda(p);
     m_legenda.setTarget(rows);
     legend.setVisible(rows && rows->rowCount() > 0);
+    explainLegendGap(p, legend.isVisible() ? rows : nullptr);
+}
+
+// The legend keeps its own rules; a line under it says what of the report it leaves out.
+void DeboningMapReport::explainLegendGap(const RelatorioParametros &p, const reporting::RowSource *legend)
+{
+    Element &line = *ppRelatorio.at(QStringLiteral("ppSubReport1"))
+                         .subReport()
+                         ->element(QStringLiteral("pplblLegendaDiferenca"));
+    line.setVisible(false);
+    const reporting::RowSource *rows = ppRelatorio.rowSource();
+    if (!legend || !rows)
+        return;
+    const PiecesAndWeight report = reportTotals(*rows);
+    const PiecesAndWeight inLegend = legendTotals(*legend);
+    if (legendGapLine(report, inLegend, {}).isEmpty())
+        return;
+    const QList<LegendGap> reasons =
+        m_hooks.legendaDiferenca ? m_hooks.legendaDiferenca(p) : QList<LegendGap>();
+    line.setText(legendGapLine(report, inLegend, reasons));
+    line.setVisible(true);
 }
 
 } // namespace r13::report

@@ -42,6 +42,7 @@ private:
     RelatorioParametros parametros() const;
     void carregaLogotipo();
     void fitOrderList(const QString &orders);
+    void explainLegendGap(const RelatorioParametros &p, const reporting::RowSource *legend);
 
     DeboningMapHooks m_hooks;
     ForwardingRowSource m_legenda;

@@ -148,6 +148,13 @@ void addSummary(Band &band)
     band.addLabel(QStringLiteral("pplblLegendaTotal"), QStringLiteral("Total"), 1.058,
                   (TotalHeight - Line8) / 2, 30.0, Line8)
         .setBold(true);
+    // Under the legend, only when its totals and the report's differ: how many and why.
+    band.setCanGrow(true);
+    band.addLabel(QStringLiteral("pplblLegendaDiferenca"), QString(), 0, TotalHeight + 1.0, LegendWidth,
+                  Line8)
+        .setItalic(true)
+        .setCanGrow(true)
+        .setVisible(false);
     for (const LegendGroup &g : Groups) {
         band.addCalc(QStringLiteral("ppedtPeca") + g.key + total, CalcKind::Sum, g.piecesField, nullptr,
                      g.piecesValue, top, PiecesValueWidth, Line7)

@@ -78,13 +78,54 @@ const QString kWithoutQuarterRecord =
     QStringLiteral("   AND NOT EXISTS (SELECT 1 FROM KEPLO_PCP.QUARTEIO QX WHERE QX.ID_REGISTRO_ABATE = "
                    "PD.ID_REGISTRO_ABATE AND QX.ID_LOTE_ENTRADA = PD.ID_LOTE_ENTRADA)\n");
 
-// The carcass branches (quartered, or weighed at deboning without a quarter record).
-QString carcassBranch(bool quartered)
+// FROM and WHERE of a carcass branch; `extraJoins` go in before the conditions.
+QString carcassFrom(bool quartered, const QString &extraJoins = QString())
 {
     const QString side = quartered ? QStringLiteral("Q.BANDA") : QStringLiteral("PD.BANDA");
     const QString addressFallback =
         quartered ? QStringLiteral("NVL(R.ID_ENDERECO_ALMOXARIFADO, Q.ID_ENDERECO_ALMOXARIFADO)")
                   : QStringLiteral("NVL(R.ID_ENDERECO_ALMOXARIFADO, PD.ID_ENDERECO_ALMOXARIFADO)");
+    QString sql =
+        QStringLiteral("  FROM KEPLO_PEC.PESAGEM_DESOSSA PD\n"
+                       "  JOIN KEPLO_PEC.REGISTRO_ABATE R ON R.ID_REGISTRO_ABATE = PD.ID_REGISTRO_ABATE\n");
+    if (quartered)
+        sql += kQuarterOfWeighing;
+    sql +=
+        QStringLiteral(
+            "  JOIN KEPLO_PCP.LOTE_ENTRADA LE ON LE.ID_LOTE_ENTRADA = PD.ID_LOTE_ENTRADA\n"
+            "  JOIN KEPLO_PCP.ORDEM_PRODUCAO OP ON OP.ID_ORDEM_PRODUCAO = PD.ID_ORDEM_PRODUCAO\n"
+            "  JOIN KEPLO_PCP.TABELA_PCP PCP ON PCP.ID_TABELA_PCP = OP.ID_TABELA_PCP\n"
+            "  JOIN KEPLO_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = PCP.ID_LINHA_PRODUCAO\n"
+            "  JOIN KEPLO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = LP.CODIGO_EMPRESA AND EMP.CODIGO_EMPRESA = "
+            "R.CODIGO_EMPRESA\n"
+            "  JOIN KEPLO_PCP.FAMILIA F ON F.ID_FAMILIA = PCP.ID_FAMILIA\n"
+            "  JOIN KEPLO_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE\n"
+            "  JOIN KEPLO_PEC.CARCACA_PESAGEM C ON C.ID_CARCACA_PESAGEM = R.ID_CARCACA_PESAGEM\n"
+            "  LEFT JOIN KEPLO_PEC.PARAMETROS PR ON PR.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA\n"
+            "  LEFT JOIN KEPLO_PEC.DIA DIA ON DIA.ID_DIA = R.ID_DIA\n"
+            "  JOIN KEPLO_MAT.ENDERECO_ALMOXARIFADO EA ON EA.ID_ENDERECO_ALMOXARIFADO = NVL(%1, %2)\n"
+            "  LEFT JOIN KEPLO_MAT.CAMARA CA ON CA.ID_CAMARA = EA.ID_CAMARA\n"
+            "  JOIN KEPLO_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = NVL(LE.PROCEDENCIA, NVL(%3, "
+            "L.ID_DESTINO_ABATE))\n")
+            .arg(bySide(side, QStringLiteral("R.ID_ENDERECO_ALMOXARIFADO"),
+                        QStringLiteral("R.ID_ENDERECO_ALMOXARIFADO_B"),
+                        QStringLiteral("R.ID_ENDERECO_ALMOXARIFADO")),
+                 addressFallback,
+                 bySide(side, QStringLiteral("R.PROCEDENCIA_FINAL"), QStringLiteral("R.PROCEDENCIA_FINAL_B"),
+                        QStringLiteral("R.PROCEDENCIA_FINAL")));
+    sql += extraJoins;
+    sql += QStringLiteral(" WHERE 1 = 1\n");
+    if (!quartered)
+        sql += kWithoutQuarterRecord;
+    sql += sharedConditions({QStringLiteral("LP.ID_LINHA_PRODUCAO"), QStringLiteral("R.DATA_ABATE"),
+                             QStringLiteral("NVL(F.REFERENCIA_RASTREABILIDADE, 0)"), true});
+    return sql;
+}
+
+// The carcass branches (quartered, or weighed at deboning without a quarter record).
+QString carcassBranch(bool quartered)
+{
+    const QString side = quartered ? QStringLiteral("Q.BANDA") : QStringLiteral("PD.BANDA");
     QString sql = QStringLiteral("SELECT OP.DATA DATA_ENTRADA,\n"
                                  "       %1 DESCRICAO,\n"
                                  "       PCP.ID_TABELA_PCP OP,\n"
@@ -124,39 +165,7 @@ QString carcassBranch(bool quartered)
                        "       R.CLASSIFICACAO_CHILE_A CLASSIFICACAO_CHILE_A,\n"
                        "       R.CLASSIFICACAO_CHILE_B CLASSIFICACAO_CHILE_B\n")
             .arg(side, lineText(QStringLiteral("LP")), sideCode(side));
-    sql +=
-        QStringLiteral("  FROM KEPLO_PEC.PESAGEM_DESOSSA PD\n"
-                       "  JOIN KEPLO_PEC.REGISTRO_ABATE R ON R.ID_REGISTRO_ABATE = PD.ID_REGISTRO_ABATE\n");
-    if (quartered)
-        sql += kQuarterOfWeighing;
-    sql +=
-        QStringLiteral(
-            "  JOIN KEPLO_PCP.LOTE_ENTRADA LE ON LE.ID_LOTE_ENTRADA = PD.ID_LOTE_ENTRADA\n"
-            "  JOIN KEPLO_PCP.ORDEM_PRODUCAO OP ON OP.ID_ORDEM_PRODUCAO = PD.ID_ORDEM_PRODUCAO\n"
-            "  JOIN KEPLO_PCP.TABELA_PCP PCP ON PCP.ID_TABELA_PCP = OP.ID_TABELA_PCP\n"
-            "  JOIN KEPLO_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = PCP.ID_LINHA_PRODUCAO\n"
-            "  JOIN KEPLO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = LP.CODIGO_EMPRESA AND EMP.CODIGO_EMPRESA = "
-            "R.CODIGO_EMPRESA\n"
-            "  JOIN KEPLO_PCP.FAMILIA F ON F.ID_FAMILIA = PCP.ID_FAMILIA\n"
-            "  JOIN KEPLO_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE\n"
-            "  JOIN KEPLO_PEC.CARCACA_PESAGEM C ON C.ID_CARCACA_PESAGEM = R.ID_CARCACA_PESAGEM\n"
-            "  LEFT JOIN KEPLO_PEC.PARAMETROS PR ON PR.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA\n"
-            "  LEFT JOIN KEPLO_PEC.DIA DIA ON DIA.ID_DIA = R.ID_DIA\n"
-            "  JOIN KEPLO_MAT.ENDERECO_ALMOXARIFADO EA ON EA.ID_ENDERECO_ALMOXARIFADO = NVL(%1, %2)\n"
-            "  LEFT JOIN KEPLO_MAT.CAMARA CA ON CA.ID_CAMARA = EA.ID_CAMARA\n"
-            "  JOIN KEPLO_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = NVL(LE.PROCEDENCIA, NVL(%3, "
-            "L.ID_DESTINO_ABATE))\n"
-            " WHERE 1 = 1\n")
-            .arg(bySide(side, QStringLiteral("R.ID_ENDERECO_ALMOXARIFADO"),
-                        QStringLiteral("R.ID_ENDERECO_ALMOXARIFADO_B"),
-                        QStringLiteral("R.ID_ENDERECO_ALMOXARIFADO")),
-                 addressFallback,
-                 bySide(side, QStringLiteral("R.PROCEDENCIA_FINAL"), QStringLiteral("R.PROCEDENCIA_FINAL_B"),
-                        QStringLiteral("R.PROCEDENCIA_FINAL")));
-    if (!quartered)
-        sql += kWithoutQuarterRecord;
-    sql += sharedConditions({QStringLiteral("LP.ID_LINHA_PRODUCAO"), QStringLiteral("R.DATA_ABATE"),
-                             QStringLiteral("NVL(F.REFERENCIA_RASTREABILIDADE, 0)"), true});
+    sql += carcassFrom(quartered);
     return sql;
 }
 
@@ -247,6 +256,13 @@ QString receptionJoins(bool withParameters)
     return sql;
 }
 
+QString receptionFrom()
+{
+    return receptionJoins(true) +
+           sharedConditions({QStringLiteral("LP.ID_LINHA_PRODUCAO"), QStringLiteral("LE.DATA_ABATE"),
+                             QStringLiteral("NVL(%1, 1)").arg(kReceivedKind), true});
+}
+
 QString receptionBranch()
 {
     QString sql =
@@ -286,9 +302,7 @@ QString receptionBranch()
                        "       NULL CLASSIFICACAO_CHILE_A,\n"
                        "       NULL CLASSIFICACAO_CHILE_B\n")
             .arg(kReceivedKind, lineText(QStringLiteral("LP")), sideCode(QStringLiteral("Q.BANDA")));
-    sql += receptionJoins(true);
-    sql += sharedConditions({QStringLiteral("LP.ID_LINHA_PRODUCAO"), QStringLiteral("LE.DATA_ABATE"),
-                             QStringLiteral("NVL(%1, 1)").arg(kReceivedKind), true});
+    sql += receptionFrom();
     return sql;
 }
 
@@ -308,9 +322,50 @@ QString legendColumns(const QString &countClassification, const QString &countKi
         .arg(countClassification, countKind, byClassification, byKind, kind);
 }
 
-QString legendCarcassBranch(bool quartered)
+// The storage address the legend gives a carcass's quarter (its own fallback, not the report's).
+QString legendAddress(bool quartered)
 {
     const QString side = quartered ? QStringLiteral("Q.BANDA") : QStringLiteral("PD.BANDA");
+    return quartered ? QStringLiteral("NVL(%1, R.ID_ENDERECO_ALMOXARIFADO)")
+                           .arg(bySide(
+                               side, QStringLiteral("R.ID_ENDERECO_ALMOXARIFADO"),
+                               QStringLiteral("R.ID_ENDERECO_ALMOXARIFADO_B"),
+                               QStringLiteral("NVL(R.ID_ENDERECO_ALMOXARIFADO, Q.ID_ENDERECO_ALMOXARIFADO)")))
+                     : QStringLiteral("NVL(%1, NVL(R.ID_ENDERECO_ALMOXARIFADO, PD.ID_ENDERECO_ALMOXARIFADO))")
+                           .arg(bySide(side, QStringLiteral("R.ID_ENDERECO_ALMOXARIFADO"),
+                                       QStringLiteral("R.ID_ENDERECO_ALMOXARIFADO_B"),
+                                       QStringLiteral("R.ID_ENDERECO_ALMOXARIFADO")));
+}
+
+// Why a report row of a carcass branch is missing from the legend's carcass totals, first reason
+// first (0: it is there). The codes are LegendGapReason's.
+QString legendGapCarcassBranch(bool quartered)
+{
+    QString sql = QStringLiteral(
+        "SELECT CASE WHEN F.REFERENCIA_RASTREABILIDADE IS NULL THEN 1\n"
+        "            WHEN PRL.CODIGO_EMPRESA IS NULL THEN 2\n"
+        "            WHEN EAL.ID_ENDERECO_ALMOXARIFADO IS NULL THEN 3\n"
+        "            WHEN DAL.ID_DESTINO_ABATE IS NULL OR DAL.ID_DESTINO_ABATE <> DECODE(:ID_DESTINO_ABATE, "
+        "0, "
+        "DAL.ID_DESTINO_ABATE, :ID_DESTINO_ABATE) THEN 4\n"
+        "            WHEN :IMPRIME_CARCACA_SEQUESTRO = 0 AND NVL(CAL.TIPO_CAMARA, 'X') = 'S' THEN 5\n"
+        "            WHEN R.SEQUENCIA_ABATE IS NULL THEN 7\n"
+        "            ELSE 0 END MOTIVO,\n"
+        "       PD.PESO PESO\n");
+    sql += carcassFrom(
+        quartered,
+        QStringLiteral(
+            "  LEFT JOIN KEPLO_PEC.PARAMETROS PRL ON PRL.CODIGO_EMPRESA = R.CODIGO_EMPRESA\n"
+            "  LEFT JOIN KEPLO_MAT.ENDERECO_ALMOXARIFADO EAL ON EAL.ID_ENDERECO_ALMOXARIFADO = %1\n"
+            "  LEFT JOIN KEPLO_MAT.CAMARA CAL ON CAL.ID_CAMARA = EAL.ID_CAMARA\n"
+            "  LEFT JOIN KEPLO_PEC.DESTINO_ABATE DAL ON DAL.ID_DESTINO_ABATE = NVL(LE.PROCEDENCIA, "
+            "NVL(R.PROCEDENCIA_FINAL, L.ID_DESTINO_ABATE))\n")
+            .arg(legendAddress(quartered)));
+    return sql;
+}
+
+QString legendCarcassBranch(bool quartered)
+{
     QString sql = legendColumns(QStringLiteral("R.SEQUENCIA_ABATE"), QStringLiteral("R.SEQUENCIA_ABATE"),
                                 QStringLiteral("F.REFERENCIA_RASTREABILIDADE"));
     sql +=
@@ -318,16 +373,7 @@ QString legendCarcassBranch(bool quartered)
                        "  JOIN KEPLO_PEC.REGISTRO_ABATE R ON R.ID_REGISTRO_ABATE = PD.ID_REGISTRO_ABATE\n");
     if (quartered)
         sql += kQuarterOfWeighing;
-    const QString address =
-        quartered
-            ? QStringLiteral("NVL(%1, R.ID_ENDERECO_ALMOXARIFADO)")
-                  .arg(bySide(side, QStringLiteral("R.ID_ENDERECO_ALMOXARIFADO"),
-                              QStringLiteral("R.ID_ENDERECO_ALMOXARIFADO_B"),
-                              QStringLiteral("NVL(R.ID_ENDERECO_ALMOXARIFADO, Q.ID_ENDERECO_ALMOXARIFADO)")))
-            : QStringLiteral("NVL(%1, NVL(R.ID_ENDERECO_ALMOXARIFADO, PD.ID_ENDERECO_ALMOXARIFADO))")
-                  .arg(bySide(side, QStringLiteral("R.ID_ENDERECO_ALMOXARIFADO"),
-                              QStringLiteral("R.ID_ENDERECO_ALMOXARIFADO_B"),
-                              QStringLiteral("R.ID_ENDERECO_ALMOXARIFADO")));
+    const QString address = legendAddress(quartered);
     sql +=
         QStringLiteral(
             "  JOIN KEPLO_PCP.LOTE_ENTRADA LE ON LE.ID_LOTE_ENTRADA = PD.ID_LOTE_ENTRADA\n"
@@ -367,6 +413,11 @@ QString legendReceptionBranch(bool includeSequestration)
                                 : QStringLiteral("   AND NVL(CA.TIPO_CAMARA, 'X') <> 'S'\n"
                                                  "   AND :IMPRIME_CARCACA_SEQUESTRO = 0\n");
     return sql;
+}
+
+QString unionAll(const QStringList &branches)
+{
+    return branches.join(QStringLiteral("UNION ALL\n"));
 }
 
 QStringList toLines(const QString &sql)
@@ -490,6 +541,28 @@ QStringList legendaSql()
         "QUANTIDADE_CLASSIFICACAO\n"
         " ORDER BY DESCRICAO_DESTINO\n");
     return toLines(sql);
+}
+
+QStringList relatorioContagemSql()
+{
+    // The piece-lot branch keeps its DISTINCT, so it is counted over its own rows.
+    return toLines(
+        QStringLiteral("SELECT SUM(N) N FROM (\n%1) CONTAGEM\n")
+            .arg(unionAll({QStringLiteral("SELECT COUNT(*) N\n") + carcassFrom(true),
+                           QStringLiteral("SELECT COUNT(*) N\n") + carcassFrom(false),
+                           QStringLiteral("SELECT COUNT(*) N FROM (\n%1) PL\n").arg(pieceLotBranch()),
+                           QStringLiteral("SELECT COUNT(*) N\n") + receptionFrom()})));
+}
+
+QStringList legendaDiferencaSql()
+{
+    // Lots weighed piece by piece have no legend branch at all.
+    return toLines(
+        QStringLiteral(
+            "SELECT MOTIVO, COUNT(*) PECAS, SUM(PESO) PESO FROM (\n%1) WHERE MOTIVO > 0 GROUP BY MOTIVO "
+            "ORDER BY MOTIVO\n")
+            .arg(unionAll({legendGapCarcassBranch(true), legendGapCarcassBranch(false),
+                           QStringLiteral("SELECT 6 MOTIVO, PESO FROM (\n%1) PL\n").arg(pieceLotBranch())})));
 }
 
 QStringList emissaoSql()

@@ -26,8 +26,16 @@ QString ordemProducaoLookupSql(const QDate &from, const QDate &to);
 // FILTRAR_DATA_ABATE, DATA_ABATE, DATA_ABATE_FINAL, FILTRAROP.
 QStringList relatorioSql();
 
+// How many rows the report statement gives (column N), cheaper than the rows themselves; the
+// same eleven parameters.
+QStringList relatorioContagemSql();
+
 // Pieces and weight per qualification and kind of quarter; the same eleven parameters.
 QStringList legendaSql();
+
+// Report rows that the legend leaves out of its totals, per reason (MOTIVO, PECAS, PESO); the
+// report's eleven parameters.
+QStringList legendaDiferencaSql();
 
 // Whether the footer prints the emission date; parameter CODIGO_EMPRESA.
 QStringList emissaoSql();

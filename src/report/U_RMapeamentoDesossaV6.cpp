@@ -7,6 +7,7 @@
 #include "report/DeboningMapReport.h"
 #include "report/FilterConversions.h"
 #include "report/FilterLists.h"
+#include "report/LegendReconciliation.h"
 #include "report/ReportStatements.h"
 #include "report/SearchGlyph.h"
 #include "search/C_PesquisaGlobal7Report.h"
@@ -60,10 +61,15 @@ TF_RMapeamentoDesossaV6::TF_RMapeamentoDesossaV6(QWidget *parent)
     hooks.parametros = [this] { return relatorioParametros(); };
     hooks.carregaLogotipo = [] { return session::CarregaLogotipoEmpresa(); };
     hooks.abrirLegenda = [this](const RelatorioParametros &p) { return m_data->abrirLegenda(p); };
+    hooks.legendaDiferenca = [this](const RelatorioParametros &p) {
+        return queryLegendGaps(connection(), p);
+    };
     m_report = std::make_unique<DeboningMapReport>(std::move(hooks));
 
     // One handler for both buttons; it tells preview from print by the button.
     EventoImprimeFilho = EventoVisualizaFilho;
+    setUpExportMenu();
+    setUpSavedFiltersMenu();
 }
 
 TF_RMapeamentoDesossaV6::~TF_RMapeamentoDesossaV6()

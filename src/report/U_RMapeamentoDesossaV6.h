@@ -13,6 +13,7 @@ class QComboBox;
 class QDateEdit;
 class QDateTimeEdit;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QToolButton;
 
@@ -116,6 +117,26 @@ public:
     // have run. Throws like B_VisualizaClick, or ReportError when the file cannot be written.
     void printToPdf(const QString &path);
 
+    // The same request as Visualiza, its rows as printed written to a file instead (whole or not at
+    // all): an .xlsx workbook with the report and, when the legend is printed, the legend; a CSV
+    // file of the report rows; the report's carcasses as traceability records (JSON). Throws like
+    // B_VisualizaClick, or ReportError when the file cannot be written.
+    void exportarPlanilha(const QString &path);
+    void exportarCsv(const QString &path);
+    void exportarRastreabilidade(const QString &path);
+    // The "Exportar" button of the tool bar and its menu.
+    QToolButton *B_Exportar() const { return m_exportar; }
+
+    // Saved filters of this user and company (SavedFilters): saves the window's filters under
+    // `name`, dates fixed or relative to the server's date; loads a set, keeping what still
+    // exists, and returns what was left out (the menu says it in a message). Throws DbError,
+    // ReportError when the file cannot be written.
+    void salvarFiltros(const QString &name, bool relativeDates);
+    QStringList carregarFiltros(const QString &name);
+    QStringList filtrosSalvos();
+    // The "Filtros" button of the tool bar and its menu.
+    QToolButton *B_Filtros() const { return m_filtros; }
+
     // Selects the line whose key is `id` in the drop-down; false when the list has no such line.
     bool selectLineById(double id);
 
@@ -138,8 +159,19 @@ protected:
 private:
     void setUpControls();
     void selectLine(int row);
-    // The request's checks and statements; `progress` (may be null) hears the statements.
-    void prepareReport(framework::RequestProgress *progress);
+    // The request's checks and statements; `progress` (may be null) hears the statements. With
+    // askIfLarge, a request over the user's limits asks first (Não ends it silently).
+    void prepareReport(framework::RequestProgress *progress, bool askIfLarge = false);
+    // A tool-bar button that opens its menu, after the buttons already there.
+    QMenu *addMenuButton(QToolButton *&button, const QString &name, const QString &caption);
+    void setUpExportMenu();
+    void setUpSavedFiltersMenu();
+    void fillSavedFiltersMenu();
+    void salvarFiltrosClick(QObject *Sender);
+    void carregarFiltrosClick(QObject *Sender, const QString &name);
+    void excluirFiltrosClick(QObject *Sender, const QString &name);
+    void exportarClick(QObject *Sender, int kind);
+    QString legendGapText();
     void showPreview();
     void printOnPrinter();
     QStringList memoLines() const;
@@ -150,6 +182,8 @@ private:
     db::DataSetModel *ds_LinhaProducao = nullptr; // owned by the drop-down
     std::unique_ptr<DeboningMapData> m_data;
     std::unique_ptr<DeboningMapReport> m_report;
+    QToolButton *m_exportar = nullptr;
+    QToolButton *m_filtros = nullptr;
 
     bool m_imprimiDataEmissao = false;
     qint32 m_referenciaRastreabilidade = 0;

@@ -7,6 +7,7 @@
 #include "report/DeboningMapReport.h"
 #include "report/FilterConversions.h"
 #include "report/FilterLists.h"
+#include "report/LargeRequestCheck.h"
 #include "report/U_RMapeamentoDesossaV6.h"
 #include "reporting/PdfDevice.h"
 #include "session/DatabaseRoutines.h"
@@ -30,7 +31,7 @@ void TF_RMapeamentoDesossaV6::B_VisualizaClick(QObject *Sender)
         return;
     // Shows how far a long request has come, with a way to cancel it.
     framework::RequestProgress progress(this, connection(), m_report->ppRelatorio);
-    prepareReport(&progress);
+    prepareReport(&progress, true);
     if (Sender == B_Visualiza())
         showPreview();
     else
@@ -48,7 +49,7 @@ void TF_RMapeamentoDesossaV6::printToPdf(const QString &path)
     reporting::PdfDevice::write(*pages, path);
 }
 
-void TF_RMapeamentoDesossaV6::prepareReport(framework::RequestProgress *progress)
+void TF_RMapeamentoDesossaV6::prepareReport(framework::RequestProgress *progress, bool askIfLarge)
 {
     MontarFiltroOP();
 
@@ -76,6 +77,9 @@ void TF_RMapeamentoDesossaV6::prepareReport(framework::RequestProgress *progress
         throw ConversionError(
             QStringLiteral("Nenhuma linha de produção selecionada: escolha uma linha em "
                            "\"Linha Produção\" (o usuário precisa ter acesso a pelo menos uma)."));
+
+    if (askIfLarge && !largeRequestAccepted(this, connection(), relatorioParametros()))
+        ui::Abort();
 
     const ui::WaitCursor wait;
     std::optional<framework::RequestProgress::Stretch> reading;

@@ -1,6 +1,7 @@
 #include "DemoPlantFixture.h"
 #include "report/DeboningMapData.h"
 #include "report/DeboningMapReport.h"
+#include "report/LegendReconciliation.h"
 #include "report/ReportStatements.h"
 #include "reporting/PdfDevice.h"
 #include "reporting/TextInk.h"
@@ -92,6 +93,8 @@ private Q_SLOTS:
     void legendMatchesItsStatement();
     void familyWithoutKindPrintsButStaysOutOfLegend();
     void emptyLegendHidesTheSubReport();
+    void legendGapIsFullyExplained_data();
+    void legendGapIsFullyExplained();
     void emissionFlag_data();
     void emissionFlag();
     void rendersToPdf();
@@ -134,7 +137,10 @@ std::shared_ptr<PageSet> tst_DeboningMapDemo::render(DeboningMapData &data, cons
 {
     data.abrirRelatorio(p);
     DeboningMapReport map{DeboningMapHooks{
-        [p] { return p; }, {}, [&data](const RelatorioParametros &now) { return data.abrirLegenda(now); }}};
+        [p] { return p; },
+        {},
+        [&data](const RelatorioParametros &now) { return data.abrirLegenda(now); },
+        [this](const RelatorioParametros &now) { return queryLegendGaps(*m_plant.connection, now); }}};
     map.setPipeline(&data.ppBDEPipeline1);
     return map.generate();
 }
@@ -281,6 +287,50 @@ void tst_DeboningMapDemo::emptyLegendHidesTheSubReport()
     QCOMPARE(texts(*pages, QStringLiteral("ppedtSomaPesoGeral")), QStringList{QStringLiteral("0,000")});
 }
 
+void tst_DeboningMapDemo::legendGapIsFullyExplained_data()
+{
+    QTest::addColumn<bool>("oneSlaughterDay");
+    QTest::addColumn<bool>("sequestration");
+    QTest::newRow("every quarter of the line") << false << true;
+    QTest::newRow("one slaughter day") << true << true;
+    QTest::newRow("without sequestration chambers") << false << false;
+}
+
+// The demo plant has piece-weighed lots and a family without a quarter kind: the legend counts
+// fewer pieces than the report, and the line under it must account for every one of them.
+void tst_DeboningMapDemo::legendGapIsFullyExplained()
+{
+    QFETCH(bool, oneSlaughterDay);
+    QFETCH(bool, sequestration);
+    RelatorioParametros p = everyQuarterOfTheLine();
+    p.cbCamarasSequestro = sequestration;
+    if (oneSlaughterDay) {
+        p.filtrarDataAbate = 1;
+        p.dataAbate = p.dataAbateFinal = m_plant.summary.firstSlaughter.addDays(1);
+    }
+    DeboningMapData data(*m_plant.connection);
+    std::shared_ptr<PageSet> pages;
+    QVERIFY_DB(pages = render(data, p));
+    const PiecesAndWeight report = reportTotals(data.ppBDEPipeline1);
+    const PiecesAndWeight legend = legendTotals(data.ppBDEPipeline2);
+    QVERIFY(report.pecas > legend.pecas);
+    QList<LegendGap> gaps;
+    QVERIFY_DB(gaps = queryLegendGaps(*m_plant.connection, p));
+    qint64 explained = 0;
+    double weight = 0;
+    for (const LegendGap &gap : gaps) {
+        explained += gap.pecas;
+        weight += gap.peso;
+    }
+    QCOMPARE(explained, report.pecas - legend.pecas);
+    QCOMPARE(qRound64(weight * 1000), qRound64((report.peso - legend.peso) * 1000));
+    const QStringList line = texts(*pages, QStringLiteral("pplblLegendaDiferenca"));
+    QCOMPARE(line.size(), 1);
+    QVERIFY2(line.first().startsWith(QStringLiteral("%1 peças (").arg(report.pecas - legend.pecas)),
+             qPrintable(line.first()));
+    QVERIFY2(!line.first().contains(QStringLiteral("outro motivo")), qPrintable(line.first()));
+}
+
 void tst_DeboningMapDemo::emissionFlag_data()
 {
     QTest::addColumn<QString>("company"); // a statement giving the company to ask for
@@ -331,7 +381,8 @@ void tst_DeboningMapDemo::rendersToPdf()
             const QImage picture = QImage::fromData(logo.fieldByName(QStringLiteral("LOGOTIPO")).asBytes());
             return picture.isNull() ? std::nullopt : std::optional<QImage>(picture);
         },
-        [&data](const RelatorioParametros &now) { return data.abrirLegenda(now); }}};
+        [&data](const RelatorioParametros &now) { return data.abrirLegenda(now); },
+        [&connection](const RelatorioParametros &now) { return queryLegendGaps(connection, now); }}};
     map.setPipeline(&data.ppBDEPipeline1);
     std::shared_ptr<PageSet> pages;
     QVERIFY_DB(pages = map.generate());

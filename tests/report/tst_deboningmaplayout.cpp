@@ -10,6 +10,8 @@ using r13::reporting::MemoryRowSource;
 using r13::reporting::PageItem;
 using r13::reporting::PageSet;
 
+Q_DECLARE_METATYPE(QList<r13::report::LegendGap>)
+
 namespace {
 
 constexpr double Margin = 6.35;
@@ -21,8 +23,10 @@ struct MapFixture {
     MemoryRowSource legend{DeboningMapReport::legendFields()};
     RelatorioParametros state;
     std::function<std::optional<QImage>()> logo = [] { return std::optional<QImage>(); };
+    QList<LegendGap> gaps;
     int logoCalls = 0;
     int legendCalls = 0;
+    int gapCalls = 0;
     DeboningMapReport map{
         DeboningMapHooks{[this] { return state; },
                          [this] {
@@ -32,6 +36,10 @@ struct MapFixture {
                          [this](const RelatorioParametros &) -> r13::reporting::RowSource * {
                              ++legendCalls;
                              return &legend;
+                         },
+                         [this](const RelatorioParametros &) {
+                             ++gapCalls;
+                             return gaps;
                          }}};
 
     MapFixture()
@@ -116,6 +124,8 @@ private Q_SLOTS:
     void logoLoadedOnceAndFailuresSwallowed_data();
     void logoLoadedOnceAndFailuresSwallowed();
     void longOrderListPushesHeaderDown();
+    void legendGapNamedUnderTheLegend_data();
+    void legendGapNamedUnderTheLegend();
 };
 
 void tst_DeboningMapLayout::columnLayouts_data()
@@ -493,6 +503,63 @@ void tst_DeboningMapLayout::longOrderListPushesHeaderDown()
     // Back to a short list, the header is the design's again.
     f.state.listaOPFiltro = QStringLiteral("<Todas>");
     QCOMPARE(snapshot(*f.generate()), snapshot(*shortList));
+}
+
+void tst_DeboningMapLayout::legendGapNamedUnderTheLegend_data()
+{
+    // The fixture's report: 9 quarters, 910,000 kg.
+    QTest::addColumn<int>("legendPieces");
+    QTest::addColumn<QList<LegendGap>>("gaps");
+    QTest::addColumn<QString>("line");
+    using R = LegendGapReason;
+    QTest::newRow("totals agree: no line, no query") << 9 << QList<LegendGap>() << QString();
+    QTest::newRow("every missing piece explained")
+        << 6 << QList<LegendGap>{{R::FamiliaSemReferencia, 1, 101.0}, {R::PesadoPorPeca, 2, 203.0}}
+        << QStringLiteral("3 peças (610,000 kg) do relatório não entram na legenda: 2 de lotes pesados por "
+                          "peça, 1 de família sem referência de rastreabilidade.");
+    QTest::newRow("what the reasons do not explain is said")
+        << 7 << QList<LegendGap>{{R::EmpresaSemParametros, 1, 100.0}}
+        << QStringLiteral("2 peças (560,000 kg) do relatório não entram na legenda: 1 de empresa sem "
+                          "parâmetros de abate, 1 por outro motivo.");
+    QTest::newRow("legend larger than the report")
+        << 11 << QList<LegendGap>()
+        << QStringLiteral("A legenda conta 2 peças a mais que o relatório (legenda: 550,000 kg; relatório: "
+                          "910,000 kg): a habilitação ou o endereço da carcaça diferem dos do relatório.");
+}
+
+void tst_DeboningMapLayout::legendGapNamedUnderTheLegend()
+{
+    QFETCH(int, legendPieces);
+    QFETCH(QList<LegendGap>, gaps);
+    QFETCH(QString, line);
+    MapFixture f;
+    f.legend.clear();
+    // One qualification row whose "Total Geral" pair is the given pieces; weight 910 when they agree.
+    f.legend.appendRow({legendPieces, 0, 0, legendPieces * 50.0, 0, 0,
+                        legendPieces == 9 ? 910.0 : legendPieces * 50.0, legendPieces, QStringLiteral("E"),
+                        QStringLiteral("UE - União Europeia")});
+    f.gaps = gaps;
+    const auto pages = f.generate();
+    QCOMPARE(texts(*pages, QStringLiteral("ppedtPecaGeralTotal")),
+             QStringList{QString::number(legendPieces)});
+    QCOMPARE(texts(*pages, QStringLiteral("pplblLegendaDiferenca")),
+             line.isEmpty() ? QStringList() : QStringList{line});
+    QCOMPARE(f.gapCalls, line.isEmpty() ? 0 : 1);
+    if (line.isEmpty())
+        return;
+    // One line under the legend's totals, across the legend's width, on the same page.
+    const PageItem *under = itemsNamed(*pages, QStringLiteral("pplblLegendaDiferenca")).front();
+    const PageItem *total = itemsNamed(*pages, QStringLiteral("pprecLegendaTotal")).front();
+    QVERIFY(near(under->x, total->x));
+    QVERIFY(under->y >= total->y + total->height);
+    QVERIFY(under->y < total->y + total->height + 2.0);
+    QVERIFY(near(under->width, total->width));
+
+    // Legend switched off: no legend, no line, no question asked.
+    f.gapCalls = 0;
+    f.state.CkB_ExibirLegenda = false;
+    QVERIFY(texts(*f.generate(), QStringLiteral("pplblLegendaDiferenca")).isEmpty());
+    QCOMPARE(f.gapCalls, 0);
 }
 
 QTEST_MAIN(tst_DeboningMapLayout)

@@ -1,8 +1,11 @@
+#include "PythonReader.h"
 #include "WindowFixture.h"
 #include "report/DeboningMapFilters.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
 
@@ -79,6 +82,8 @@ private Q_SLOTS:
                                                   << "Período inválido em desossa";
         QTest::newRow("order not a number") << "ops=12,1x"
                                             << "Valor inválido para ops: \"1x\"";
+        QTest::newRow("relative word misspelt") << "abate=hojee"
+                                                << "Data inválida em abate: \"hojee\"";
         QTest::newRow("both slaughter choices") << "abate=01/03/2024\nsem-abate"
                                                 << "Use abate ou sem-abate";
     }
@@ -108,6 +113,35 @@ private Q_SLOTS:
         QCOMPARE(filters.ops, (QStringList{QStringLiteral("12"), QStringLiteral("15")}));
     }
 
+    // Saved filters keep dates relative to the day they are loaded.
+    void relativeDates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("ontem:hoje") << "abate=ontem:hoje" << QDate(2024, 3, 9) << QDate(2024, 3, 10);
+        QTest::newRow("hoje-7, any case") << "abate=HOJE-7" << QDate(2024, 3, 3) << QDate(2024, 3, 3);
+        QTest::newRow("ontem-1 and a fixed end")
+            << "abate=ontem-1:12/03/2024" << QDate(2024, 3, 8) << QDate(2024, 3, 12);
+        QTest::newRow("deboning with times")
+            << "desossa=ontem 06:00:hoje 18:30:00" << QDate(2024, 3, 9) << QDate(2024, 3, 10);
+    }
+
+    void relativeDates()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        const DeboningMapFilters filters = DeboningMapFilters::parse(text, QDate(2024, 3, 10));
+        if (filters.abate) {
+            QCOMPARE(filters.abate->first, from);
+            QCOMPARE(filters.abate->second, to);
+        } else {
+            QCOMPARE(filters.desossa->first, QDateTime(from, QTime(6, 0)));
+            QCOMPARE(filters.desossa->second, QDateTime(to, QTime(18, 30)));
+        }
+    }
+
     void hostWritesThePdfAndPrintsItsPath()
     {
         WindowFixture plant;
@@ -123,6 +157,32 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.read(5) == "%PDF-");
         QVERIFY(file.size() > 10000);
+    }
+
+    // --xlsx, --csv and --json write the same request's rows besides (or instead of) the PDF.
+    void hostWritesSpreadsheetsAndTraceability()
+    {
+        WindowFixture plant;
+        plant.create(2, 30);
+        const QString xlsx = plant.dir.filePath(QStringLiteral("mapa.xlsx"));
+        const QString csv = plant.dir.filePath(QStringLiteral("mapa.csv"));
+        const QString json = plant.dir.filePath(QStringLiteral("mapa.json"));
+        const Run run = runHost(plant, {QStringLiteral("--xlsx"), xlsx, QStringLiteral("--csv"), csv,
+                                        QStringLiteral("--json"), json, QStringLiteral("--sem-abate")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(run.out.trimmed().split(QLatin1Char('\n')).size(), 3);
+        QString error;
+        const QJsonObject book = readWithPython(QStringLiteral("read_xlsx.py"), xlsx, error).object();
+        QVERIFY2(!book.isEmpty(), qPrintable(error));
+        const QJsonObject table = readWithPython(QStringLiteral("read_csv.py"), csv, error).object();
+        QVERIFY2(!table.isEmpty(), qPrintable(error));
+        const QJsonArray records = readWithPython(QStringLiteral("read_json.py"), json, error).array();
+        QVERIFY2(!records.isEmpty(), qPrintable(error));
+        // The workbook's report sheet and the CSV file hold the same rows.
+        const QJsonArray sheet =
+            book[QStringLiteral("sheets")].toArray().at(0).toObject()[QStringLiteral("rows")].toArray();
+        QCOMPARE(sheet.size(), table[QStringLiteral("rows")].toArray().size());
+        QVERIFY(!QFile::exists(plant.dir.filePath(QStringLiteral("mapa.pdf"))));
     }
 
     void hostRefusesBadRequestsAndLeavesNoFile_data()

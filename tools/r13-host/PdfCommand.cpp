@@ -1,4 +1,5 @@
-// r13-host pdf --connection TEXT|@FILE --out FILE [filters...] [--company N] [--library PATH]
+// r13-host pdf --connection TEXT|@FILE --out FILE [--xlsx FILE] [--csv FILE] [--json FILE] [filters...]
+//              [--company N] [--library PATH]
 //
 // Batch output: loads the report library like `run` does, connects (DBSyncXE), selects the
 // company (SetEmpresa, with --company), and has the library fill a report window that is never
@@ -40,6 +41,13 @@ const Filter kFilters[] = {
     {"sem-peso", nullptr, "sem a coluna de peso"},
     {"sem-horario", nullptr, "sem a coluna de horário"},
     {"sem-legenda", nullptr, "sem o quadro legenda"},
+};
+
+// Files besides the PDF; the library gets their absolute paths as option lines.
+const Filter kOutputs[] = {
+    {"xlsx", "ARQUIVO", "grava também as linhas do relatório e a legenda numa planilha .xlsx"},
+    {"csv", "ARQUIVO", "grava também as linhas do relatório num arquivo CSV (;)"},
+    {"json", "ARQUIVO", "grava também os quartos como registros de rastreabilidade (JSON)"},
 };
 
 std::optional<QByteArray> readConnectionText(const QString &text, QTextStream &err)
@@ -85,6 +93,10 @@ int runPdf(const QStringList &arguments)
         QStringLiteral("arquivo da biblioteca (padrão: libr13.so ao lado do r13-host)"),
         QStringLiteral("CAMINHO"));
     parser.addOptions({connection, output, company, library});
+    for (const Filter &extraOutput : kOutputs)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(extraOutput.name),
+                                            QString::fromUtf8(extraOutput.description),
+                                            QString::fromLatin1(extraOutput.valueName)));
     for (const Filter &filter : kFilters) {
         parser.addOption(filter.valueName ? QCommandLineOption(QString::fromLatin1(filter.name),
                                                                QString::fromUtf8(filter.description),
@@ -115,8 +127,13 @@ int runPdf(const QStringList &arguments)
             "Informe o texto de conexão com --connection TEXTO ou --connection @ARQUIVO.\n");
         return 2;
     }
-    if (!parser.isSet(output) || parser.value(output).trimmed().isEmpty()) {
-        err << QStringLiteral("Informe o arquivo PDF a gerar com --out ARQUIVO.\n");
+    bool anyOutput = false;
+    for (const Filter &extra : kOutputs)
+        anyOutput = anyOutput || parser.isSet(QString::fromLatin1(extra.name));
+    if ((!parser.isSet(output) && !anyOutput) ||
+        (parser.isSet(output) && parser.value(output).trimmed().isEmpty())) {
+        err << QStringLiteral(
+            "Informe o arquivo PDF a gerar com --out ARQUIVO (ou --xlsx, --csv, --json).\n");
         return 2;
     }
     std::optional<double> companyCode;
@@ -150,7 +167,23 @@ int runPdf(const QStringList &arguments)
     const std::optional<QByteArray> connectionText = readConnectionText(parser.value(connection), err);
     if (!connectionText)
         return 1;
-    const QString pdf = QFileInfo(parser.value(output)).absoluteFilePath();
+    QStringList written;
+    for (const Filter &extra : kOutputs) {
+        const QString name = QString::fromLatin1(extra.name);
+        if (!parser.isSet(name))
+            continue;
+        const QString value = parser.value(name);
+        if (parser.values(name).size() > 1 || value.trimmed().isEmpty() ||
+            value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
+            err << QStringLiteral("Valor inválido para --") << name << QStringLiteral(".\n");
+            return 2;
+        }
+        written << QFileInfo(value).absoluteFilePath();
+        options << name + QLatin1Char('=') + written.constLast();
+    }
+    const QString pdf = parser.isSet(output) ? QFileInfo(parser.value(output)).absoluteFilePath() : QString();
+    if (!pdf.isEmpty())
+        written.prepend(pdf);
 
     // Nothing is shown: the library's application object needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -180,8 +213,10 @@ int runPdf(const QStringList &arguments)
         result = failed("R13RenderPdf");
     if (host.LibExit() != 0 && result == 0)
         result = failed("LibExit");
-    if (result == 0)
-        out << QDir::toNativeSeparators(pdf) << '\n';
+    if (result == 0) {
+        for (const QString &file : written)
+            out << QDir::toNativeSeparators(file) << '\n';
+    }
     return result;
 }
 

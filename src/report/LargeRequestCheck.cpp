@@ -1,0 +1,80 @@
+#include "report/LargeRequestCheck.h"
+
+#include "db/Query.h"
+#include "report/DeboningMapData.h"
+#include "report/LocalSettings.h"
+#include "report/ReportStatements.h"
+
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <cmath>
+
+namespace r13::report {
+
+namespace {
+
+// Measured on the demo plant's maps: detail lines of 3.44 mm between a 51 mm header and the
+// footer, less the order bars and totals, leave about 55 quarters a page.
+constexpr double QuartersPerPage = 55.0;
+
+} // namespace
+
+LargeRequestLimits LargeRequestLimits::fromSettings()
+{
+    const QSettings settings(localSettingsPath(), QSettings::IniFormat);
+    LargeRequestLimits limits;
+    limits.rows = settings.value(QStringLiteral("aviso/linhas"), limits.rows).toLongLong();
+    limits.pages = settings.value(QStringLiteral("aviso/paginas"), limits.pages).toInt();
+    return limits;
+}
+
+bool LargeRequestLimits::exceededBy(qint64 rowCount) const
+{
+    return (rows > 0 && rowCount > rows) || (pages > 0 && estimatePages(rowCount) > pages);
+}
+
+int estimatePages(qint64 rows)
+{
+    return std::max(1, int(std::ceil(double(rows) / QuartersPerPage)));
+}
+
+qint64 countReportRows(db::Connection &connection, const RelatorioParametros &parametros)
+{
+    db::Query query(connection, relatorioContagemSql());
+    DeboningMapData::bindRelatorio(query, parametros);
+    query.open();
+    const db::Field &count = query.fieldByName(QStringLiteral("N"));
+    return count.isNull() ? 0 : qint64(count.asDouble());
+}
+
+QString largeRequestQuestion(qint64 rows)
+{
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    return QStringLiteral("O relatório terá cerca de %1 páginas (%2 quartos). Continuar?")
+        .arg(brazil.toString(estimatePages(rows)), brazil.toString(rows));
+}
+
+bool confirmLargeRequest(QWidget *parent, qint64 rows)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmação"), largeRequestQuestion(rows),
+                    QMessageBox::NoButton, parent);
+    QPushButton *yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+bool largeRequestAccepted(QWidget *parent, db::Connection &connection, const RelatorioParametros &parametros)
+{
+    const LargeRequestLimits limits = LargeRequestLimits::fromSettings();
+    if (limits.rows <= 0 && limits.pages <= 0)
+        return true;
+    const qint64 rows = countReportRows(connection, parametros);
+    return !limits.exceededBy(rows) || confirmLargeRequest(parent, rows);
+}
+
+} // namespace r13::report

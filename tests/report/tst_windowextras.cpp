@@ -1,0 +1,258 @@
+#include "PythonReader.h"
+#include "WindowFixture.h"
+#include "framework/NumEdit.h"
+#include "framework/U_Preview7.h"
+#include "report/DeboningMapData.h"
+#include "report/LargeRequestCheck.h"
+#include "report/LocalSettings.h"
+#include "report/ReportStatements.h"
+#include "report/SavedFilters.h"
+#include "report/U_RMapeamentoDesossaV6.h"
+#include "support/MessageCatcher.h"
+#include "support/ModalWatch.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace r13;
+using report::TF_RMapeamentoDesossaV6;
+
+#define VERIFY_NO_THROW(expr)                                                                                \
+    do {                                                                                                     \
+        try {                                                                                                \
+            expr;                                                                                            \
+        } catch (const std::exception &e_) {                                                                 \
+            QFAIL(qPrintable(QStringLiteral(#expr " threw: ") + QString::fromUtf8(e_.what())));              \
+        }                                                                                                    \
+    } while (false)
+
+// The report window's additions on a demo plant: the question before a large request, saved
+// filters, and the exports from the window.
+class tst_WindowExtras : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WindowFixture> plant;
+    std::unique_ptr<TF_RMapeamentoDesossaV6> window;
+    QTemporaryDir config; // the user's configuration folder for this test
+
+    TF_RMapeamentoDesossaV6 &showWindow()
+    {
+        window = std::make_unique<TF_RMapeamentoDesossaV6>();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("the report window did not become active");
+        window->cbFiltrarDataAbate()->setChecked(false);
+        window->cbFiltrarDataAbateClick(window->cbFiltrarDataAbate());
+        return *window;
+    }
+
+    void setLimits(qint64 rows, int pages)
+    {
+        QSettings settings(report::localSettingsPath(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("aviso/linhas"), rows);
+        settings.setValue(QStringLiteral("aviso/paginas"), pages);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit()); }
+
+    void init()
+    {
+        plant = std::make_unique<WindowFixture>();
+        VERIFY_NO_THROW(plant->create());
+        QFile::remove(report::localSettingsPath());
+        QFile::remove(report::SavedFilters::defaultFile());
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        plant.reset();
+    }
+
+    // The count is the report statement's own row count, for every filter.
+    void countMatchesTheRows()
+    {
+        TF_RMapeamentoDesossaV6 &w = showWindow();
+        for (const double line : {1.0, 2.0}) {
+            QVERIFY(w.selectLineById(line));
+            for (const bool sequestration : {true, false}) {
+                w.cbCamarasSequestro()->setChecked(sequestration);
+                QTemporaryDir out;
+                VERIFY_NO_THROW(w.printToPdf(out.filePath(QStringLiteral("r.pdf"))));
+                qint64 counted = -1;
+                VERIFY_NO_THROW(counted = report::countReportRows(plant->session->DBXConnection,
+                                                                  w.relatorioParametros()));
+                QCOMPARE(counted, qint64(w.reportData()->cds_Relatorio.rowCount()));
+                QVERIFY(counted > 0);
+            }
+        }
+        QCOMPARE(report::largeRequestQuestion(25000),
+                 QStringLiteral("O relatório terá cerca de 455 páginas (25.000 quartos). Continuar?"));
+    }
+
+    void largeRequestAsksFirst_data()
+    {
+        QTest::addColumn<qint64>("rowLimit");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("small request: no question") << qint64(20000) << false << QString() << true;
+        QTest::newRow("large, Não") << qint64(10) << true << QStringLiteral("&Não") << false;
+        QTest::newRow("large, Enter takes the default Não")
+            << qint64(10) << true << QStringLiteral("Enter") << false;
+        QTest::newRow("large, Sim") << qint64(10) << true << QStringLiteral("&Sim") << true;
+    }
+
+    void largeRequestAsksFirst()
+    {
+        QFETCH(qint64, rowLimit);
+        QFETCH(bool, asked);
+        QFETCH(QString, answer);
+        QFETCH(bool, runs);
+        setLimits(rowLimit, 300);
+        TF_RMapeamentoDesossaV6 &w = showWindow();
+        QString question;
+        const test::ModalWatch box = test::whenModalShown<QMessageBox>(
+            [&](QMessageBox *message) {
+                question = message->text();
+                if (answer == QLatin1String("Enter")) {
+                    QTest::keyClick(message, Qt::Key_Return);
+                    return;
+                }
+                for (QAbstractButton *button : message->buttons()) {
+                    if (button->text() == answer)
+                        button->click();
+                }
+            },
+            asked ? 100000 : 50);
+        const test::ModalWatch preview = test::whenModalShown<framework::TCF_Preview7>(
+            [](framework::TCF_Preview7 *shown) { shown->close(); }, runs ? 100000 : 50);
+        w.B_Visualiza()->click();
+        QTest::qWait(50);
+        QCOMPARE(box.fired(), asked);
+        if (asked)
+            QVERIFY2(question.startsWith(QStringLiteral("O relatório terá cerca de ")), qPrintable(question));
+        QCOMPARE(preview.fired(), runs);
+        QCOMPARE(w.reportData() != nullptr, runs);
+        QVERIFY(!w.BotaoClicado());
+    }
+
+    void savedFiltersComeBack_data()
+    {
+        QTest::addColumn<bool>("relative");
+        QTest::newRow("fixed dates") << false;
+        QTest::newRow("relative dates") << true;
+    }
+
+    void savedFiltersComeBack()
+    {
+        QFETCH(bool, relative);
+        TF_RMapeamentoDesossaV6 &w = showWindow();
+        QVERIFY(w.selectLineById(2));
+        w.cbFiltrarDataAbate()->setChecked(true);
+        w.cbFiltrarDataAbateClick(w.cbFiltrarDataAbate());
+        const QDate today = w.cxDateEditDataAbateFinal()->date();
+        w.cxDateEditDataAbate()->setDate(today.addDays(-1));
+        w.cbFiltrarDataDesossa()->setChecked(true);
+        w.cbFiltrarDataDesossaClick(w.cbFiltrarDataDesossa());
+        w.cxDateEditDataDesossaInicial()->setDateTime(QDateTime(today, QTime(6, 0)));
+        w.cxDateEditDataDesossaFinal()->setDateTime(QDateTime(today, QTime(14, 30)));
+        w.ckbExibePeso()->setChecked(false);
+        const QString saved = report::filtersText(w, relative, today);
+        VERIFY_NO_THROW(w.salvarFiltros(QStringLiteral("Linha 2 - turno manhã"), relative));
+        QCOMPARE(w.filtrosSalvos(), QStringList{QStringLiteral("Linha 2 - turno manhã")});
+        if (relative)
+            QVERIFY2(saved.contains(QStringLiteral("abate=ontem:hoje")) &&
+                         saved.contains(QStringLiteral("desossa=hoje 06:00:00:hoje 14:30:00")),
+                     qPrintable(saved));
+
+        // A fresh window with the defaults loads the set back.
+        showWindow();
+        TF_RMapeamentoDesossaV6 &fresh = *window;
+        QStringList dropped;
+        VERIFY_NO_THROW(dropped = fresh.carregarFiltros(QStringLiteral("Linha 2 - turno manhã")));
+        QVERIFY2(dropped.isEmpty(), qPrintable(dropped.join(", ")));
+        QCOMPARE(fresh.relatorioParametros().idLinhaProducao, 2.0);
+        QVERIFY(fresh.cbFiltrarDataAbate()->isChecked());
+        QCOMPARE(fresh.cxDateEditDataAbate()->date(), today.addDays(-1));
+        QCOMPARE(fresh.cxDateEditDataDesossaFinal()->dateTime(), QDateTime(today, QTime(14, 30)));
+        QVERIFY(fresh.cbFiltrarDataDesossa()->isChecked());
+        QVERIFY(!fresh.ckbExibePeso()->isChecked());
+        QVERIFY(fresh.ckbExibeHorario()->isChecked());
+        QCOMPARE(report::filtersText(fresh, relative, today), saved);
+
+        // The file holds no password, and another user or company does not see the set.
+        QFile file(report::SavedFilters::defaultFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        QVERIFY(!content.contains("demo-role"));
+        QVERIFY(!content.toLower().contains("password"));
+        QVERIFY(content.contains("DEMO@1"));
+        QVERIFY(report::SavedFilters(QStringLiteral("OUTRO@1")).names().isEmpty());
+    }
+
+    // A set whose codes are gone loads what is left and says what was dropped.
+    void savedFiltersWithCodesThatNoLongerExist()
+    {
+        TF_RMapeamentoDesossaV6 &w = showWindow();
+        const QString family =
+            plant
+                ->column({QStringLiteral("SELECT MIN(CODIGO_FAMILIA) FROM KEPLO_PCP.FAMILIA "
+                                         "WHERE REFERENCIA_RASTREABILIDADE = 1")})
+                .value(0)
+                .toString();
+        report::SavedFilters store(QStringLiteral("DEMO@1"));
+        VERIFY_NO_THROW(
+            store.save(QStringLiteral("Antigo"),
+                       QStringLiteral("linha=777\nsem-abate\nops=424242\nfamilia=%1\nhabilitacao=999\n"
+                                      "sem-legenda")
+                           .arg(family)));
+        test::MessageCatcher messages;
+        const QStringList dropped = w.carregarFiltros(QStringLiteral("Antigo"));
+        QCOMPARE(dropped, QStringList({"linha 777", "habilitação 999", "ordem 424242"}));
+        QCOMPARE(messages.count(), 0); // the loading itself asks nothing of the user
+        QCOMPARE(w.edtFamilia()->Value(), family.toDouble());
+        QVERIFY(w.lblFamilia()->text() != QLatin1String("<Todas>"));
+        QCOMPARE(w.edtHabilitacao()->Value(), 0.0);
+        QVERIFY(w.edtOrdemProducao()->toPlainText().isEmpty());
+        QVERIFY(!w.CkB_ExibirLegenda()->isChecked());
+        QVERIFY(!w.cbFiltrarDataAbate()->isChecked());
+    }
+
+    // The window's workbook: the same rows as the request, a legend sheet with the line that
+    // explains its totals.
+    void workbookFromTheWindow()
+    {
+        TF_RMapeamentoDesossaV6 &w = showWindow();
+        QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("mapa.xlsx"));
+        VERIFY_NO_THROW(w.exportarPlanilha(path));
+        const int rows = w.reportData()->cds_Relatorio.rowCount();
+        QString error;
+        const QJsonObject book = readWithPython(QStringLiteral("read_xlsx.py"), path, error).object();
+        QVERIFY2(!book.isEmpty(), qPrintable(error));
+        const QJsonArray sheets = book[QStringLiteral("sheets")].toArray();
+        QCOMPARE(sheets.size(), 2);
+        int details = 0;
+        for (const QJsonValue &row : sheets.at(0).toObject()[QStringLiteral("rows")].toArray())
+            details += row.toArray().at(3).toObject()[QStringLiteral("bold")].toBool() ? 0 : 1;
+        QCOMPARE(details, rows); // the header and the totals are bold
+        const QJsonArray legend = sheets.at(1).toObject()[QStringLiteral("rows")].toArray();
+        const QString note = legend.last().toArray().at(0).toObject()[QStringLiteral("value")].toString();
+        QVERIFY2(note.contains(QStringLiteral("não entram na legenda")), qPrintable(note));
+    }
+};
+
+QTEST_MAIN(tst_WindowExtras)
+#include "tst_windowextras.moc"
