@@ -3,6 +3,7 @@
 // report statement, the layout (the legend statement included, and reported on its own) and the
 // painting of the PDF file; then the same request through the window itself.
 //   bench_deboning_map [DAYS] [CARCASSES_PER_DAY] [LINE]   (defaults 30, 1200 and 2)
+#include "Goal.h"
 #include "db/ConnectionParams.h"
 #include "report/DeboningMapData.h"
 #include "report/DeboningMapReport.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 using namespace r13;
@@ -71,10 +73,17 @@ void measure(const char *name, db::Connection &connection, report::RelatorioPara
 
     std::printf("%s_rows: %d rows\n", name, data.cds_Relatorio.rowCount());
     std::printf("%s_pages: %d pages\n", name, pages->pageCount());
-    std::printf("%s_statement: %.3f s\n", name, statement);
+    const bool month = std::strcmp(name, "month") == 0;
+    if (month)
+        bench::printAgainstGoal("month_statement", statement, "s", bench::Goal::AtMost, 3.0);
+    else
+        std::printf("%s_statement: %.3f s\n", name, statement);
     std::printf("%s_layout: %.3f s\n", name, layout - legendSeconds);
     std::printf("%s_legend_statement: %.3f s\n", name, legendSeconds);
-    std::printf("%s_painting: %.3f s\n", name, painting);
+    if (month)
+        bench::printAgainstGoal("month_painting", painting, "s", bench::Goal::AtMost, 3.5);
+    else
+        std::printf("%s_painting: %.3f s\n", name, painting);
     std::printf("%s_total: %.3f s\n", name, seconds(total));
     std::printf("%s_pdf_size: %.1f KiB\n", name, QFileInfo(pdf).size() / 1024.0);
     std::fflush(stdout);

@@ -2,6 +2,7 @@
 // of a search, time to mark every row, and how many cells the grid asks for while it scrolls
 // (it must ask only for the rows in view). Usage: bench_search [orders]   (default 50000)
 
+#include "Goal.h"
 #include "db/ClientDataSet.h"
 #include "db/Connection.h"
 #include "db/ConnectionParams.h"
@@ -188,7 +189,8 @@ int main(int argc, char **argv)
     }
     figure("open_to_first_rows_median", median(toFirstRows), "ms");
     figure("search_narrow_median", median(searchNarrow), "ms");
-    figure("search_all_rows_median", median(searchAll), "ms");
+    bench::printAgainstGoal("search_all_rows_median", median(searchAll), "ms", bench::Goal::AtMost, 100.0,
+                            " to list every order again");
     figure("mark_all_rows_median", median(markAll), "ms");
     figure("scroll_steps", double(stepsScrolled), "steps");
     figure("rows_in_view", double(rowsInView), "rows");
