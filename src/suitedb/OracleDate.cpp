@@ -213,7 +213,8 @@ double parseOracleDate(const QString &text, const QString &format)
         notADate("ORA-01847: o dia do mês deve estar entre 1 e o último dia do mês");
     if (hour > 23 || minute > 59 || second > 59)
         notADate("ORA-01850: a hora deve estar entre 0 e 23 (minutos e segundos entre 0 e 59)");
-    return dayNumber(QDateTime(QDate(year, month, day), QTime(hour, minute, second)));
+    // Without a time zone: a local time the zone skips must not move (see dayParts).
+    return dayNumber(QDate(year, month, day)) + (hour * 3600 + minute * 60 + second) / 86400.0;
 }
 
 } // namespace r13::suitedb
