@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <exception>
 
 using namespace r13;
@@ -58,10 +59,12 @@ void measure(const char *name, db::Connection &connection, report::RelatorioPara
     total.start();
     QElapsedTimer phase;
     phase.start();
+    const std::clock_t statementCpu = std::clock();
     session::LimpaClausulaIn(1);
     data.abrirRelatorio(parametros);
     parametros.ImprimiDataEmissao = report::DeboningMapData::lerImprimeDataEmissao(connection, 1);
     const double statement = seconds(phase);
+    const double statementCpuSeconds = double(std::clock() - statementCpu) / CLOCKS_PER_SEC;
 
     phase.restart();
     const std::shared_ptr<reporting::PageSet> pages = report.generate();
@@ -78,6 +81,8 @@ void measure(const char *name, db::Connection &connection, report::RelatorioPara
         bench::printAgainstGoal("month_statement", statement, "s", bench::Goal::AtMost, 3.0);
     else
         std::printf("%s_statement: %.3f s\n", name, statement);
+    // Processor time shows the same when the machine is shared.
+    std::printf("%s_statement_cpu: %.3f s\n", name, statementCpuSeconds);
     std::printf("%s_layout: %.3f s\n", name, layout - legendSeconds);
     std::printf("%s_legend_statement: %.3f s\n", name, legendSeconds);
     if (month)
