@@ -12,7 +12,7 @@ inline void printAgainstGoal(const char *name, double value, const char *unit, G
                              const char *goalNote = "")
 {
     const bool met = kind == Goal::AtMost ? value <= goal : value >= goal;
-    std::printf("%s: %.3f %s (goal: %s %g %s%s, %s)\n", name, value, unit,
+    std::printf("%s: %.3f %s (goal: %s %.4g %s%s, %s)\n", name, value, unit,
                 kind == Goal::AtMost ? "at most" : "at least", goal, unit, goalNote, met ? "met" : "NOT MET");
     std::fflush(stdout);
 }
