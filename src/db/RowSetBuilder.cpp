@@ -2,16 +2,12 @@
 
 #include "db/FieldValue.h"
 
-#include <QHash>
-
 namespace r13::db {
 
 namespace {
 
 // Past this many distinct texts a column is not worth sharing (times, free text).
 constexpr qsizetype maxSharedTexts = 4096;
-// Past this many distinct date-times a column is mostly times of day, each seen once.
-constexpr qsizetype maxConvertedDates = 4096;
 
 } // namespace
 
@@ -93,12 +89,10 @@ RowSet RowSetBuilder::finish(const QList<MapRule> &rules)
         info.type = applyMapRules(rules, info.driverType);
     }
     const int rowCount = m_rows.rowCount();
-    // Building a local QDateTime consults the time zone, which is slow. Lists repeat their dates
-    // (sorted reports row after row, lookups in any order), so each column keeps the values it
-    // converted by day number: the same number always gives the same local date-time.
+    // Building a local QDateTime consults the time zone, which is slow; sorted reports repeat
+    // their dates, so each column remembers its last day number.
     std::vector<double> lastDay(m_rows.columns.size(), -1e300);
     std::vector<QVariant> lastDate(m_rows.columns.size());
-    std::vector<QHash<double, QVariant>> converted(m_rows.columns.size());
     for (int row = 0; row < rowCount; ++row) {
         for (int c = 0; c < m_rows.columnCount(); ++c) {
             QVariant &cell = m_rows.at(row, c);
@@ -112,15 +106,7 @@ RowSet RowSetBuilder::finish(const QList<MapRule> &rules)
                 const double day = cell.toDouble();
                 if (day != lastDay[size_t(c)]) {
                     lastDay[size_t(c)] = day;
-                    QHash<double, QVariant> &seen = converted[size_t(c)];
-                    const auto it = seen.constFind(day);
-                    if (it != seen.constEnd()) {
-                        lastDate[size_t(c)] = *it;
-                    } else {
-                        lastDate[size_t(c)] = toStoredValue(cell, type);
-                        if (seen.size() < maxConvertedDates)
-                            seen.insert(day, lastDate[size_t(c)]);
-                    }
+                    lastDate[size_t(c)] = toStoredValue(cell, type);
                 }
                 cell = lastDate[size_t(c)];
                 continue;
