@@ -1,21 +1,35 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, every Debian package the build, the tests and the demo need.
+# Installs, with apt-get, the Debian packages the project needs:
+#   scripts/install-deps.sh [full]   everything: build, tests (Qt 5 build, sanitizers, PDF checks,
+#                                    window screenshots), benchmarks and the demo
+#   scripts/install-deps.sh demo     only what building the library and the demo report needs
 # Does nothing when they are all present, so it is cheap to call before every build.
 set -euo pipefail
 
-packages=(
+set_name=${1:-full}
+demo=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
-  qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libqt5sql5-odbc
-  postgresql odbc-postgresql   # the ODBC login test: a server of its own and a driver that checks passwords
-  libsqlite3-dev sqlite3
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6printsupport6
+  libsqlite3-dev libxlsxwriter-dev
   libgl-dev
   fonts-liberation fonts-dejavu-core
+)
+full=(
+  "${demo[@]}"
+  libqt6sql6-odbc
+  qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libqt5sql5-odbc libqt5printsupport5
+  postgresql odbc-postgresql   # the ODBC login test: a server of its own and a driver that checks passwords
+  sqlite3
   poppler-utils xvfb xauth
-  libqt6printsupport6 libqt5printsupport5 cups printer-driver-cups-pdf
-  libxlsxwriter-dev python3 python3-openpyxl
+  cups printer-driver-cups-pdf
+  python3 python3-openpyxl
   clang libclang-rt-14-dev valgrind
 )
+case "$set_name" in
+  demo) packages=("${demo[@]}") ;;
+  full) packages=("${full[@]}") ;;
+  *) echo "install-deps: unknown set '$set_name' (demo or full)" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

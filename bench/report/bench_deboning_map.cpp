@@ -3,6 +3,7 @@
 // report statement, the layout (the legend statement included, and reported on its own) and the
 // painting of the PDF file; then the same request through the window itself.
 //   bench_deboning_map [DAYS] [CARCASSES_PER_DAY] [LINE]   (defaults 30, 1200 and 2)
+#include "Goal.h"
 #include "db/ConnectionParams.h"
 #include "report/DeboningMapData.h"
 #include "report/DeboningMapReport.h"
@@ -24,6 +25,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <exception>
 
 using namespace r13;
@@ -58,6 +61,7 @@ void measure(const char *name, db::Connection &connection, report::RelatorioPara
     total.start();
     QElapsedTimer phase;
     phase.start();
+    const std::clock_t statementCpu = std::clock();
     session::LimpaClausulaIn(1);
     // What the window adds before Visualiza and Imprime: the row count behind the question
     // before a large request.
@@ -68,6 +72,8 @@ void measure(const char *name, db::Connection &connection, report::RelatorioPara
     data.abrirRelatorio(parametros);
     parametros.ImprimiDataEmissao = report::DeboningMapData::lerImprimeDataEmissao(connection, 1);
     const double statement = seconds(phase) - countSeconds;
+    // Includes the count: processor time cannot be split as cheaply.
+    const double statementCpuSeconds = double(std::clock() - statementCpu) / CLOCKS_PER_SEC;
 
     phase.restart();
     const std::shared_ptr<reporting::PageSet> pages = report.generate();
@@ -84,11 +90,20 @@ void measure(const char *name, db::Connection &connection, report::RelatorioPara
 
     std::printf("%s_rows: %d rows\n", name, data.cds_Relatorio.rowCount());
     std::printf("%s_pages: %d pages\n", name, pages->pageCount());
-    std::printf("%s_statement: %.3f s\n", name, statement);
-    std::printf("%s_count_statement: %.3f s (%lld rows counted)\n", name, countSeconds, counted);
+    const bool month = std::strcmp(name, "month") == 0;
+    if (month)
+        bench::printAgainstGoal("month_statement", statement, "s", bench::Goal::AtMost, 3.0);
+    else
+        std::printf("%s_statement: %.3f s\n", name, statement);
+    // Processor time shows the same when the machine is shared.
+    std::printf("%s_statement_cpu: %.3f s\n", name, statementCpuSeconds);
     std::printf("%s_layout: %.3f s\n", name, layout - legendSeconds);
     std::printf("%s_legend_statement: %.3f s\n", name, legendSeconds);
-    std::printf("%s_painting: %.3f s\n", name, painting);
+    if (month)
+        bench::printAgainstGoal("month_painting", painting, "s", bench::Goal::AtMost, 3.5);
+    else
+        std::printf("%s_painting: %.3f s\n", name, painting);
+    std::printf("%s_count_statement: %.3f s (%lld rows counted)\n", name, countSeconds, counted);
     std::printf("%s_legend_gap_statement: %.3f s\n", name, gap);
     std::printf("%s_total: %.3f s\n", name, seconds(total));
     std::printf("%s_pdf_size: %.1f KiB\n", name, QFileInfo(pdf).size() / 1024.0);

@@ -1,6 +1,7 @@
 // Engine to PDF against the plain QPainter floor, for 10,000 and 100,000 rows.
 //   bench_reporting_pdf [--keep DIR] [ROWS...]
 #include "DemoReport.h"
+#include "Goal.h"
 #include "PlainListing.h"
 #include "reporting/PdfDevice.h"
 #include "reporting/ReportGenerator.h"
@@ -64,6 +65,15 @@ int main(int argc, char **argv)
         std::printf("pdf_engine_layout_%d_rows: %.0f ms\n", rows, layout);
         std::printf("pdf_engine_pages_%d_rows: %d pages\n", rows, pages->pageCount());
         std::printf("pdf_engine_over_plain_%d_rows: %.2f ratio\n", rows, engine / plain);
+        // The engine may take up to twice the plain program's time for the same listing.
+        const double pagesPerSecond = pages->pageCount() / (engine / 1000.0);
+        const double plainPagesPerSecond = pages->pageCount() / (plain / 1000.0);
+        const QByteArray name = QStringLiteral("pdf_engine_pages_per_second_%1_rows").arg(rows).toUtf8();
+        const QByteArray note = QStringLiteral(", half the plain program's %1 pages/s")
+                                    .arg(plainPagesPerSecond, 0, 'f', 0)
+                                    .toUtf8();
+        r13::bench::printAgainstGoal(name.constData(), pagesPerSecond, "pages/s", r13::bench::Goal::AtLeast,
+                                     plainPagesPerSecond / 2, note.constData());
         std::printf("pdf_engine_over_plain_cpu_%d_rows: %.2f ratio\n", rows, engineCpu / plainCpu);
         std::fflush(stdout);
     }

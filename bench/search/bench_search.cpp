@@ -2,6 +2,7 @@
 // of a search, time to mark every row, and how many cells the grid asks for while it scrolls
 // (it must ask only for the rows in view). Usage: bench_search [orders]   (default 50000)
 
+#include "Goal.h"
 #include "db/ClientDataSet.h"
 #include "db/Connection.h"
 #include "db/ConnectionParams.h"
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace r13;
@@ -119,7 +121,7 @@ int main(int argc, char **argv)
     }
     figure("data_layer_load_median", median(loadOnly), "ms");
 
-    std::vector<double> toFirstRows, searchNarrow, searchAll, markAll;
+    std::vector<double> toFirstRows, searchNarrow, searchAll, searchAllCpu, markAll;
     qint64 maxCallsPerStep = 0, maxRowsPerStep = 0, cellsInView = 0, stepsScrolled = 0, rowsInView = 0;
     int highestRow = 0;
     for (int run = 0; run < kRuns; ++run) {
@@ -143,9 +145,11 @@ int main(int argc, char **argv)
 
             word->clear(); // every row again
             searchClock.restart();
+            const std::clock_t cpu = std::clock();
             f3->trigger();
             grid->viewport()->grab();
             searchAll.push_back(searchClock.nsecsElapsed() / 1e6);
+            searchAllCpu.push_back(double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC);
 
             searchClock.restart();
             d->template findChild<QAbstractButton *>(QStringLiteral("b_SelecionarTodos"))->click();
@@ -188,7 +192,10 @@ int main(int argc, char **argv)
     }
     figure("open_to_first_rows_median", median(toFirstRows), "ms");
     figure("search_narrow_median", median(searchNarrow), "ms");
-    figure("search_all_rows_median", median(searchAll), "ms");
+    bench::printAgainstGoal("search_all_rows_median", median(searchAll), "ms", bench::Goal::AtMost, 100.0,
+                            " to list every order again");
+    // Processor time shows the same when the machine is shared.
+    figure("search_all_rows_cpu_median", median(searchAllCpu), "ms");
     figure("mark_all_rows_median", median(markAll), "ms");
     figure("scroll_steps", double(stepsScrolled), "steps");
     figure("rows_in_view", double(rowsInView), "rows");

@@ -2,6 +2,7 @@
 
 #include "suitedb/EmbeddedSession.h"
 
+#include <QHash>
 #include <cmath>
 
 namespace r13::suitedb {
@@ -63,51 +64,99 @@ double dayNumber(const QDateTime &dateTime)
     return dayNumber(dateTime.date()) + seconds / 86400.0;
 }
 
-QDateTime dateTimeOfDayNumber(double days)
+namespace {
+
+// A day number's calendar day and second of the day, without a time zone: a day number is the
+// server's wall clock, so no local offset may move it (midnight may not exist locally).
+struct DayParts {
+    QDate date;
+    int seconds = 0;
+};
+
+std::optional<DayParts> dayParts(double days)
 {
     // Day numbers of the years 1 to 9999 only: anything else (NaN too) would overflow the day count.
     static const double first = dayNumber(QDate(1, 1, 1));
     static const double afterLast = dayNumber(QDate(10000, 1, 1));
     if (!(days >= first && days < afterLast))
-        return {};
+        return std::nullopt;
     double whole = std::floor(days);
     qint64 seconds = std::llround((days - whole) * 86400.0);
     if (seconds >= 86400) {
         whole += 1;
         seconds -= 86400;
     }
-    return QDateTime(epoch().addDays(qint64(whole)), QTime(0, 0).addSecs(int(seconds)));
+    return DayParts{epoch().addDays(qint64(whole)), int(seconds)};
+}
+
+// Elements of the formats already seen: a statement formats its columns row after row.
+std::optional<QStringList> cachedFormatElements(const QString &format)
+{
+    thread_local QHash<QString, std::optional<QStringList>> seen;
+    const auto found = seen.constFind(format);
+    if (found != seen.constEnd())
+        return *found;
+    const auto elements = formatElements(format);
+    if (seen.size() < 64)
+        seen.insert(format, elements);
+    return elements;
+}
+
+void appendNumber(QString &text, int number, int width)
+{
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + number % 10);
+        number /= 10;
+    } while (number > 0 && n < 11);
+    for (int i = n; i < width; ++i)
+        text += QLatin1Char('0');
+    while (n > 0)
+        text += QLatin1Char(digits[--n]);
+}
+
+} // namespace
+
+QDateTime dateTimeOfDayNumber(double days)
+{
+    const auto parts = dayParts(days);
+    if (!parts)
+        return {};
+    return QDateTime(parts->date, QTime(0, 0).addSecs(parts->seconds));
 }
 
 std::optional<QString> formatOracleDate(double days, const QString &format)
 {
-    const auto elements = formatElements(format);
+    const auto elements = cachedFormatElements(format);
     if (!elements)
         return std::nullopt;
-    const QDateTime value = dateTimeOfDayNumber(days);
-    if (!value.isValid())
+    const auto parts = dayParts(days);
+    if (!parts)
         notADate("ORA-01841: o ano (completo) deve estar entre -4713 e +9999, e não ser 0");
-    const QDate date = value.date();
-    const QTime time = value.time();
-    auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    const QDate &date = parts->date;
+    const int hour = parts->seconds / 3600;
+    const int minute = parts->seconds / 60 % 60;
+    const int second = parts->seconds % 60;
     QString text;
+    text.reserve(24);
     for (const QString &element : *elements) {
         if (element == QLatin1String("YYYY"))
-            text += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+            appendNumber(text, date.year(), 4);
         else if (element == QLatin1String("YY"))
-            text += two(date.year() % 100);
+            appendNumber(text, date.year() % 100, 2);
         else if (element == QLatin1String("MM"))
-            text += two(date.month());
+            appendNumber(text, date.month(), 2);
         else if (element == QLatin1String("DD"))
-            text += two(date.day());
+            appendNumber(text, date.day(), 2);
         else if (element == QLatin1String("HH24"))
-            text += two(time.hour());
+            appendNumber(text, hour, 2);
         else if (element == QLatin1String("HH"))
-            text += two(time.hour() % 12 == 0 ? 12 : time.hour() % 12);
+            appendNumber(text, hour % 12 == 0 ? 12 : hour % 12, 2);
         else if (element == QLatin1String("MI"))
-            text += two(time.minute());
+            appendNumber(text, minute, 2);
         else if (element == QLatin1String("SS"))
-            text += two(time.second());
+            appendNumber(text, second, 2);
         else
             text += element;
     }
@@ -164,7 +213,8 @@ double parseOracleDate(const QString &text, const QString &format)
         notADate("ORA-01847: o dia do mês deve estar entre 1 e o último dia do mês");
     if (hour > 23 || minute > 59 || second > 59)
         notADate("ORA-01850: a hora deve estar entre 0 e 23 (minutos e segundos entre 0 e 59)");
-    return dayNumber(QDateTime(QDate(year, month, day), QTime(hour, minute, second)));
+    // Without a time zone: a local time the zone skips must not move (see dayParts).
+    return dayNumber(QDate(year, month, day)) + (hour * 3600 + minute * 60 + second) / 86400.0;
 }
 
 } // namespace r13::suitedb

@@ -51,13 +51,31 @@ void nvl2(sqlite3_context *context, int, sqlite3_value **argv)
 }
 
 // || with Oracle's rule: NULL counts as empty text, and an empty result is NULL.
+// Runs for every row of a report, so it joins the UTF-8 bytes SQLite already holds; only real
+// numbers (decimal separator) and blobs take the way through QString.
 void concat(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     const SessionState &state = sessionStateOf(context);
-    QString text;
-    for (int i = 0; i < argc; ++i)
-        text += textOf(argv[i], state);
-    resultText(context, text);
+    QByteArray text;
+    for (int i = 0; i < argc; ++i) {
+        switch (sqlite3_value_type(argv[i])) {
+        case SQLITE_NULL:
+            break;
+        case SQLITE_INTEGER:
+            text += QByteArray::number(sqlite3_value_int64(argv[i]));
+            break;
+        case SQLITE_TEXT:
+            text.append(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])),
+                        sqlite3_value_bytes(argv[i]));
+            break;
+        default:
+            text += textOf(argv[i], state).toUtf8();
+            break;
+        }
+    }
+    if (text.isEmpty())
+        return sqlite3_result_null(context);
+    sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
 struct ScalarRows {

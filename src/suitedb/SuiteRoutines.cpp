@@ -125,48 +125,97 @@ void totalAbatidoRastreado(sqlite3_context *context, int, sqlite3_value **argv)
     }
 }
 
+const char *const kMarketsOfRegistration =
+    "SELECT DA.ID_DESTINO_ABATE, DA.SIGLA, H.BANDA, H.ID_LOTE_ENTRADA FROM KEPLO_PEC_HABILITACAO_CARCACA H"
+    " JOIN KEPLO_PEC_DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = H.ID_DESTINO_ABATE"
+    " WHERE H.ID_REGISTRO_ABATE = ?1 AND DA.ATIVO = 1";
+const char *const kMarketsOfLot =
+    "SELECT DA.ID_DESTINO_ABATE, DA.SIGLA, H.BANDA, H.ID_LOTE_ENTRADA FROM KEPLO_PEC_HABILITACAO_CARCACA H"
+    " JOIN KEPLO_PEC_DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = H.ID_DESTINO_ABATE"
+    " WHERE H.ID_REGISTRO_ABATE IS NULL AND H.ID_LOTE_ENTRADA = ?1 AND DA.ATIVO = 1";
+
+// Past this many carcasses the cache starts again rather than grow without end.
+constexpr qsizetype kMaxCachedRegistrations = 200000;
+
+QList<CarcassMarket> readMarkets(Statement &rows)
+{
+    QList<CarcassMarket> out;
+    while (rows.step()) {
+        CarcassMarket market;
+        market.destino = rows.columnInt(0);
+        market.sigla = rows.columnText(1);
+        market.banda = rows.columnText(2).toUpper();
+        market.anyLot = rows.columnIsNull(3);
+        market.lot = rows.columnDouble(3);
+        out << market;
+    }
+    return out;
+}
+
+// The qualifications recorded for a registration, from the cache while nothing has changed.
+const QList<CarcassMarket> &marketsOfRegistration(sqlite3 *db, SessionState &state, double registration)
+{
+    MarketCache &cache = state.markets;
+    unsigned dataVersion = 0;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion);
+    const qint64 changes = sqlite3_total_changes64(db);
+    if (cache.changes != changes || cache.dataVersion != dataVersion ||
+        cache.byRegistration.size() >= kMaxCachedRegistrations) {
+        cache.byRegistration.clear();
+        cache.changes = changes;
+        cache.dataVersion = dataVersion;
+    }
+    const auto found = cache.byRegistration.constFind(registration);
+    if (found != cache.byRegistration.constEnd())
+        return *found;
+    Statement rows(db, kMarketsOfRegistration);
+    rows.bind(1, registration);
+    return *cache.byRegistration.insert(registration, readMarkets(rows));
+}
+
 // Markets (SIGLA) a carcass side conforms to for an entry lot, joined by ", ".
 void concatenaDestino(sqlite3_context *context, int, sqlite3_value **argv)
 {
     SessionState &state = sessionStateOf(context);
     const QString side = textOf(argv[1], state).toUpper();
     const bool byRegistration = !isNull(argv[0]);
+    const bool lotIsNull = isNull(argv[2]);
+    const double lot = lotIsNull ? 0 : numberOf(argv[2]).value_or(0);
+    sqlite3 *db = sqlite3_context_db_handle(context);
     try {
         InternalAccess access(state);
-        Statement rows(
-            sqlite3_context_db_handle(context),
-            byRegistration
-                ? "SELECT DA.ID_DESTINO_ABATE, DA.SIGLA, H.BANDA FROM KEPLO_PEC_HABILITACAO_CARCACA H"
-                  " JOIN KEPLO_PEC_DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = H.ID_DESTINO_ABATE"
-                  " WHERE H.ID_REGISTRO_ABATE = ?1 AND (H.ID_LOTE_ENTRADA IS NULL OR H.ID_LOTE_ENTRADA = ?2)"
-                  "   AND DA.ATIVO = 1"
-                : "SELECT DA.ID_DESTINO_ABATE, DA.SIGLA, H.BANDA FROM KEPLO_PEC_HABILITACAO_CARCACA H"
-                  " JOIN KEPLO_PEC_DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = H.ID_DESTINO_ABATE"
-                  " WHERE H.ID_REGISTRO_ABATE IS NULL AND H.ID_LOTE_ENTRADA = ?2 AND DA.ATIVO = 1");
-        if (byRegistration)
-            rows.bind(1, numberOf(argv[0]).value_or(0));
-        if (isNull(argv[2]))
-            rows.bindNull(2);
-        else
-            rows.bind(2, numberOf(argv[2]).value_or(0));
-        QMap<qint64, QString> names;
-        QHash<qint64, QSet<QString>> sides;
-        while (rows.step()) {
-            names.insert(rows.columnInt(0), rows.columnText(1));
-            sides[rows.columnInt(0)].insert(rows.columnText(2).toUpper());
+        QList<CarcassMarket> ofLot;
+        if (!byRegistration) {
+            Statement rows(db, kMarketsOfLot);
+            if (lotIsNull)
+                rows.bindNull(1);
+            else
+                rows.bind(1, lot);
+            ofLot = readMarkets(rows);
         }
+        const QList<CarcassMarket> &recordedRows =
+            byRegistration ? marketsOfRegistration(db, state, numberOf(argv[0]).value_or(0)) : ofLot;
+        // Sides recorded per qualification, in qualification-id order.
+        enum : unsigned { SideA = 1, SideB = 2, Whole = 4 };
+        QMap<qint64, std::pair<QString, unsigned>> recorded;
+        for (const CarcassMarket &market : recordedRows) {
+            // Rows for every lot, or for this one (a null lot matches none of them).
+            if (byRegistration && !market.anyLot && (lotIsNull || market.lot != lot))
+                continue;
+            auto &entry = recorded[market.destino];
+            entry.first = market.sigla;
+            entry.second |= market.banda == QLatin1String("A")    ? SideA
+                            : market.banda == QLatin1String("B")  ? SideB
+                            : market.banda == QLatin1String("AB") ? Whole
+                                                                  : 0u;
+        }
+        const unsigned wanted = side == QLatin1String("A")   ? unsigned(SideA)
+                                : side == QLatin1String("B") ? unsigned(SideB)
+                                                             : unsigned(SideA | SideB);
         QStringList markets;
-        for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
-            const QSet<QString> &recorded = sides[it.key()];
-            const bool whole = recorded.contains(QStringLiteral("AB"));
-            const bool conforms = side == QLatin1String("A") ? whole || recorded.contains(side)
-                                  : side == QLatin1String("B")
-                                      ? whole || recorded.contains(side)
-                                      : whole || (recorded.contains(QStringLiteral("A")) &&
-                                                  recorded.contains(QStringLiteral("B")));
-            if (conforms)
-                markets << it.value();
-        }
+        for (const auto &[sigla, sides] : std::as_const(recorded))
+            if ((sides & Whole) || (sides & wanted) == wanted)
+                markets << sigla;
         resultText(context, markets.join(QStringLiteral(", ")));
     } catch (const std::exception &error) {
         resultError(context, QString::fromUtf8(error.what()));

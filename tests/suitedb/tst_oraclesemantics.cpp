@@ -16,6 +16,8 @@ private Q_SLOTS:
     void errors_data();
     void errors();
     void unquotedColumnNamesComeBackInCapitals();
+    void datesIgnoreTheLocalTimeZone_data();
+    void datesIgnoreTheLocalTimeZone();
 
 private:
     QTemporaryDir m_dir;
@@ -147,6 +149,33 @@ void tst_OracleSemantics::unquotedColumnNamesComeBackInCapitals()
             QStringLiteral("select 0 sel, dummy, dummy as codigo, sysdate, 1 \"Data\" from dual"));
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(result.columns, QStringList({"SEL", "DUMMY", "CODIGO", "SYSDATE", "Data"}));
+}
+
+// A day number is the server's wall clock: a time that the local zone skips (Brazil's summer
+// time began at midnight) must neither move nor fail.
+void tst_OracleSemantics::datesIgnoreTheLocalTimeZone_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("midnight skipped in São Paulo") << "04/11/2018 00:30:15";
+    QTest::newRow("hour repeated in São Paulo") << "17/02/2018 23:30:00";
+    QTest::newRow("ordinary day") << "10/03/2024 06:05:04";
+}
+
+void tst_OracleSemantics::datesIgnoreTheLocalTimeZone()
+{
+    QFETCH(QString, text);
+    const QByteArray previous = qgetenv("TZ");
+    qputenv("TZ", "America/Sao_Paulo");
+    const Result result =
+        run(m_connection.db.get(), QStringLiteral("SELECT TO_CHAR(TO_DATE('%1', 'DD/MM/YYYY HH24:MI:SS'), "
+                                                  "'DD/MM/YYYY HH24:MI:SS') V FROM DUAL")
+                                       .arg(text));
+    if (previous.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", previous);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.value().toString(), text);
 }
 
 QTEST_GUILESS_MAIN(tst_OracleSemantics)

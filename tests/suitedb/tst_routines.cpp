@@ -20,6 +20,7 @@ private Q_SLOTS:
     void permissaoEmpresa();
     void concatenaDestino_data();
     void concatenaDestino();
+    void concatenaDestinoSeesChangesMadeAfterACall();
     void totalAbatidoRastreado();
     void workTableIsPrivateToTheSession();
     void serverClockOffset();
@@ -169,6 +170,38 @@ void tst_Routines::concatenaDestino()
         {registration, side, lot});
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(result.value(), expected.isNull() ? QVariant() : QVariant(expected.toString()));
+}
+
+// The routine keeps a carcass's markets between calls: a change by this connection or by
+// another one must still show in the next call.
+void tst_Routines::concatenaDestinoSeesChangesMadeAfterACall()
+{
+    {
+        SqliteHandle db = openSqlite(m_path, false);
+        exec(db.get(),
+             "INSERT INTO KEPLO_PEC_DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, DESCRICAO, TIPO_DESTINO, ATIVO) "
+             "VALUES (1, 'UE', 'União Européia', 'A', 1), (2, 'CHN', 'China', 'A', 1), (3, 'MI', 'Interno', "
+             "'A', 1);"
+             "INSERT INTO KEPLO_PEC_HABILITACAO_CARCACA VALUES (1, 1, 'A', NULL, 1)");
+    }
+    Connection connection = connectWithRole(m_path);
+    const QString call =
+        QStringLiteral("SELECT KEPLO_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO(:r, :s, :l) S FROM DUAL");
+    const auto markets = [&] {
+        const Result result = run(connection.db.get(), call, {1, QStringLiteral("A"), 10});
+        return result.ok() ? result.value() : QVariant(result.error);
+    };
+    QCOMPARE(markets(), QVariant(QStringLiteral("UE")));
+    QVERIFY(run(connection.db.get(),
+                QStringLiteral("INSERT INTO KEPLO_PEC.HABILITACAO_CARCACA VALUES (2, 1, 'AB', 10, 3)"), {})
+                .ok());
+    QCOMPARE(markets(), QVariant(QStringLiteral("UE, MI")));
+    {
+        SqliteHandle other = openSqlite(m_path, false);
+        exec(other.get(), "INSERT INTO KEPLO_PEC_HABILITACAO_CARCACA VALUES (3, 1, 'A', NULL, 2);"
+                          "UPDATE KEPLO_PEC_DESTINO_ABATE SET ATIVO = 0 WHERE ID_DESTINO_ABATE = 1");
+    }
+    QCOMPARE(markets(), QVariant(QStringLiteral("CHN, MI")));
 }
 
 void tst_Routines::totalAbatidoRastreado()
