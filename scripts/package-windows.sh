@@ -7,7 +7,7 @@
 set -euo pipefail
 build=$(realpath "$1") out=$(realpath -m "$2")
 top=$(cd "$(dirname "$0")/.." && pwd)
-case "$(i686-w64-mingw32-objdump -f "$build/tools/r13-host/r13.dll")" in
+case "$(x86_64-w64-mingw32-objdump -f "$build/tools/r13-host/r13.dll")" in
   *pei-i386*) arch=i686 ;;
   *) arch=x86_64 ;;
 esac
