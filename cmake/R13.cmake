@@ -21,16 +21,32 @@ function(r13_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# r13_add_test(name SOURCES... LIBS...): a QtTest executable run offscreen by CTest.
+# r13_add_test(name [DESKTOP] SOURCES... LIBS...): a QtTest executable run offscreen by CTest.
+# DESKTOP: it needs window activation and focus; see r13_label_desktop.
 function(r13_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DESKTOP" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE Qt::Test ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name})
+  set(folders R13_TEST_SOURCE_DIR=${R13_RUNTIME_PATH_PREFIX}${PROJECT_SOURCE_DIR}
+              R13_TEST_BINARY_DIR=${R13_RUNTIME_PATH_PREFIX}${PROJECT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;R13_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};R13_TEST_BINARY_DIR=${PROJECT_BINARY_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;R13_QTEST=1;${folders}"
     TIMEOUT 300)
+  if(ARG_DESKTOP)
+    r13_label_desktop(${name})
+  endif()
+endfunction()
+
+# r13_label_desktop(test...): tests that need a real desktop's window activation and focus. On
+# Linux the offscreen platform gives both; a Windows build's test under wine gets them only
+# with the windows platform in wine's virtual desktop, which scripts/wine-run then uses.
+function(r13_label_desktop)
+  foreach(test IN LISTS ARGN)
+    set_property(TEST ${test} APPEND PROPERTY LABELS desktop)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT R13_TEST_DESKTOP=1)
+  endforeach()
 endfunction()
 
 # r13_add_bench(name SOURCES... LIBS...): builds bench_<name> into <build>/bench, where bench/run finds it.
@@ -41,6 +57,6 @@ function(r13_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(bench_${name} ${ARG_SOURCES})
   target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench)
-  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} r13_platform) # memory figures, loading
   set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()

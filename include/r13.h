@@ -21,17 +21,17 @@
 #define R13_H
 
 #if defined(_WIN32) && !defined(_WIN64)
-#define R13_CALL __stdcall /* plain names through the library's .def file */
+#define R13_CALL __stdcall
 #else
 #define R13_CALL
 #endif
 
+/* On Windows the library's .def file alone names the exports: plain names, also for the 32-bit
+ * stdcall functions, whose dllexport would add a decorated twin (DBSyncXE@12) to the table.
+ * Hosts load the library by name, and in-process tests link the exports' objects, so nothing
+ * imports them either. */
 #if defined(_WIN32)
-#ifdef R13_BUILDING_LIBRARY
-#define R13_API __declspec(dllexport)
-#else
-#define R13_API __declspec(dllimport)
-#endif
+#define R13_API
 #elif defined(__GNUC__)
 #define R13_API __attribute__((visibility("default")))
 #else

@@ -6,6 +6,7 @@
 #include "db/DataSetModel.h"
 #include "db/DayNumber.h"
 #include "db/TypeMapping.h"
+#include "platform/ProcessMemory.h"
 #include "suitedb/SqliteHandle.h"
 #include "suitedb/SuiteDatabase.h"
 
@@ -33,14 +34,8 @@ CREATE TABLE MAPA (DATA_ENTRADA DATE, DESCRICAO VARCHAR2(40), OP NUMBER(8), OP_D
 
 qint64 residentKiB()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
+    const double megabytes = r13::platform::residentMegabytes();
+    return megabytes < 0 ? -1 : qint64(megabytes * 1024.0);
 }
 
 void fill(const QString &path, int rows)

@@ -1,37 +1,19 @@
 #pragma once
 
-// Resident memory of this process from /proc/self/status, and the flatness verdict of a long
+// Resident memory of this process, and the flatness verdict of a long
 // run: the resident size once the first tenth of the iterations has run (caches, fonts and
 // plug-ins loaded by then) against the size at the end. Bounded caches are emptied after every
 // iteration (the caller's `settle`): filling up to their limit they would pass for a leak, and
 // emptied only now and then they leave holes in the heap. Each point is sampled twice, as it is
 // and settled (the allocator's free pages returned); the verdict is on the settled figures.
 
-#include <QByteArray>
-#include <QFile>
-#include <QList>
+#include "platform/ProcessMemory.h"
+
 #include <cstdio>
 #include <functional>
-#include <malloc.h>
 #include <utility>
 
 namespace r13::bench {
-
-// A field of /proc/self/status in megabytes ("VmRSS", "VmHWM"); -1 where /proc is missing.
-inline double statusMegabytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1.0;
-    // /proc files report no size, so read them whole rather than up to atEnd().
-    const QByteArray prefix = QByteArray(field) + ':';
-    const QList<QByteArray> lines = status.readAll().split('\n');
-    for (const QByteArray &line : lines) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1.0;
-}
 
 class MemoryWatch {
 public:
@@ -40,7 +22,7 @@ public:
 
     explicit MemoryWatch(int iterations, std::function<void()> settle = {})
         : m_warmUp(iterations >= 10 ? iterations / 10 : 1), m_settle(std::move(settle)),
-          m_start(statusMegabytes("VmRSS"))
+          m_start(platform::residentMegabytes())
     {
     }
 
@@ -50,7 +32,7 @@ public:
         if (m_settle)
             m_settle();
         if (done == m_warmUp) {
-            m_afterWarmUp = statusMegabytes("VmRSS");
+            m_afterWarmUp = platform::residentMegabytes();
             m_settledAfterWarmUp = settled();
         }
     }
@@ -58,8 +40,8 @@ public:
     // Prints the figures under `name` and the verdict; true when memory stayed flat.
     bool report(const char *name) const
     {
-        const double last = statusMegabytes("VmRSS");
-        const double peak = statusMegabytes("VmHWM");
+        const double last = platform::residentMegabytes();
+        const double peak = platform::peakResidentMegabytes();
         const double settledLast = settled();
         const double growth = settledLast - m_settledAfterWarmUp;
         std::printf("%s_rss_start: %.1f MiB\n", name, m_start);
@@ -81,8 +63,8 @@ public:
 private:
     static double settled()
     {
-        malloc_trim(0);
-        return statusMegabytes("VmRSS");
+        platform::returnFreeMemory();
+        return platform::residentMegabytes();
     }
 
     int m_warmUp;

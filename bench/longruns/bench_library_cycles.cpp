@@ -4,6 +4,7 @@
 // Memory must stay flat once the first cycles have warmed up.
 //   bench_library_cycles [N]   (default 100)
 #include "ProcessMemory.h"
+#include "platform/DynamicLibrary.h"
 #include "r13.h"
 #include "suitedb/DemoPlant.h"
 
@@ -15,48 +16,43 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <exception>
 
 namespace {
 
+using r13::platform::DynamicLibrary;
+
 struct Exports {
-    void *handle = nullptr;
+    DynamicLibrary library;
     int(R13_CALL *DBSyncXE)(void *, void *, const char *) = nullptr;
     int(R13_CALL *R13RenderPdf)(const char *, const char *) = nullptr;
     int(R13_CALL *LibExit)() = nullptr;
     const char *(R13_CALL *R13LastError)() = nullptr;
 };
 
-template <class F> bool resolve(void *handle, const char *name, F &function)
+template <class F> bool resolve(const DynamicLibrary &library, const char *name, F &function)
 {
-    function = reinterpret_cast<F>(dlsym(handle, name));
+    function = library.function<F>(name);
     return function != nullptr;
 }
 
 bool load(Exports &exports)
 {
-    exports.handle = dlopen(R13_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (!exports.handle) {
-        std::fprintf(stderr, "dlopen: %s\n", dlerror());
+    if (!exports.library.open(R13_LIBRARY_PATH)) {
+        std::fprintf(stderr, "load: %s\n", exports.library.errorText().c_str());
         return false;
     }
-    return resolve(exports.handle, "DBSyncXE", exports.DBSyncXE) &&
-           resolve(exports.handle, "R13RenderPdf", exports.R13RenderPdf) &&
-           resolve(exports.handle, "LibExit", exports.LibExit) &&
-           resolve(exports.handle, "R13LastError", exports.R13LastError);
+    return resolve(exports.library, "DBSyncXE", exports.DBSyncXE) &&
+           resolve(exports.library, "R13RenderPdf", exports.R13RenderPdf) &&
+           resolve(exports.library, "LibExit", exports.LibExit) &&
+           resolve(exports.library, "R13LastError", exports.R13LastError);
 }
 
 // False when the library is still mapped afterwards: its start and stop could not run again.
 bool unload(Exports &exports)
 {
-    if (exports.handle)
-        dlclose(exports.handle);
-    exports = Exports{};
-    void *still = dlopen(R13_LIBRARY_PATH, RTLD_NOW | RTLD_NOLOAD);
-    if (still)
-        dlclose(still);
-    return still == nullptr;
+    exports.library.close();
+    return !DynamicLibrary::isMapped(R13_LIBRARY_PATH);
 }
 
 bool succeeded(const Exports &exports, int result, int cycle, const char *step)

@@ -1,19 +1,9 @@
 #pragma once
 
-#include <QFile>
-#include <QString>
+#include "platform/ProcessMemory.h"
 
-// Peak resident memory of this process so far (VmHWM), in megabytes; -1 where /proc is missing.
+// Peak resident memory of this process so far, in megabytes; -1 where the system does not tell.
 inline double peakMemoryMegabytes()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1.0;
-    // /proc files report no size, so read them whole rather than up to atEnd().
-    const QList<QByteArray> lines = status.readAll().split('\n');
-    for (const QByteArray &line : lines) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1.0;
+    return r13::platform::peakResidentMegabytes();
 }

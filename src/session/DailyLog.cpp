@@ -1,5 +1,6 @@
 #include "session/DailyLog.h"
 
+#include "platform/ExecutablePath.h"
 #include "session/SystemEncoding.h"
 
 #include <QCoreApplication>
@@ -8,11 +9,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <utility>
-
-#ifdef Q_OS_WIN
-#include <vector>
-#include <windows.h>
-#endif
 
 namespace r13::session {
 
@@ -51,15 +47,9 @@ QString executableFolder()
 {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
-#ifdef Q_OS_WIN
     // Without an application object Qt cannot tell; ask the system directly.
-    std::vector<wchar_t> buffer(32768);
-    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    return QFileInfo(QString::fromWCharArray(buffer.data(), static_cast<int>(length))).absolutePath();
-#else
-    // Without an application object Qt cannot tell; ask the system directly.
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-#endif
+    const std::filesystem::path executable = platform::executablePath();
+    return QFileInfo(QString::fromStdWString(executable.wstring())).absolutePath();
 }
 
 } // namespace

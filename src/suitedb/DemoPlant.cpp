@@ -1,5 +1,6 @@
 #include "suitedb/DemoPlant.h"
 
+#include "platform/FileReplace.h"
 #include "suitedb/DemoContext.h"
 #include "suitedb/EmbeddedSession.h"
 #include "suitedb/Schema.h"
@@ -9,7 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <filesystem>
-#include <system_error>
+#include <utility>
 
 namespace r13::suitedb {
 
@@ -18,6 +19,43 @@ namespace {
 [[noreturn]] void refuse(const QString &message)
 {
     throw SuiteDbError(message.toStdString());
+}
+
+std::filesystem::path fileSystemPath(const QString &path)
+{
+    return std::filesystem::path(QDir::toNativeSeparators(path).toStdWString());
+}
+
+// The partial file of a generation: removed when the generation fails.
+class PartialFile {
+public:
+    explicit PartialFile(QString path) : m_path(std::move(path)) {}
+    ~PartialFile()
+    {
+        if (!m_path.isEmpty())
+            QFile::remove(m_path);
+    }
+    PartialFile(const PartialFile &) = delete;
+    PartialFile &operator=(const PartialFile &) = delete;
+
+    const QString &path() const { return m_path; }
+    void keep() { m_path.clear(); }
+
+private:
+    QString m_path;
+};
+
+// A new empty file with a unique name beside `target`, closed. QTemporaryFile only picks the
+// name: on Windows its close() keeps the file open, and an open file cannot be renamed there.
+QString reserveBeside(const QFileInfo &target)
+{
+    QTemporaryFile reserved(
+        target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX.partial")));
+    reserved.setAutoRemove(false);
+    if (!reserved.open())
+        refuse(QStringLiteral("Não foi possível criar um arquivo temporário em \"%1\": %2")
+                   .arg(target.absolutePath(), reserved.errorString()));
+    return reserved.fileName();
 }
 
 void checkOptions(const DemoPlantOptions &options)
@@ -71,16 +109,11 @@ DemoPlantSummary generateDemoPlant(const QString &path, const DemoPlantOptions &
         refuse(QStringLiteral("A pasta \"%1\" não existe").arg(target.absolutePath()));
 
     // Built beside the target and renamed at the end: a failure never leaves half a database.
-    QTemporaryFile partial(
-        target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX.partial")));
-    if (!partial.open())
-        refuse(QStringLiteral("Não foi possível criar um arquivo temporário em \"%1\": %2")
-                   .arg(target.absolutePath(), partial.errorString()));
-    partial.close();
+    PartialFile partial(reserveBeside(target));
 
     DemoPlantSummary summary;
     {
-        SqliteHandle db = openSqlite(partial.fileName(), false);
+        SqliteHandle db = openSqlite(partial.path(), false);
         // No journal while building: the file is private until the rename.
         execSql(db.get(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
         fillPlant(db.get(), options, summary);
@@ -88,13 +121,12 @@ DemoPlantSummary generateDemoPlant(const QString &path, const DemoPlantOptions &
     }
     if (target.exists() && !options.force)
         refuse(QStringLiteral("O arquivo \"%1\" foi criado por outro processo durante a geração").arg(path));
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(partial.fileName()).toStdString(),
-                            QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
-    if (error)
-        refuse(QStringLiteral("Não foi possível gravar \"%1\": %2")
-                   .arg(path, QString::fromLocal8Bit(error.message().c_str())));
-    partial.setAutoRemove(false);
+    const std::string reason =
+        platform::replaceFile(fileSystemPath(partial.path()), fileSystemPath(target.absoluteFilePath()));
+    if (!reason.empty())
+        refuse(
+            QStringLiteral("Não foi possível gravar \"%1\": %2").arg(path, QString::fromStdString(reason)));
+    partial.keep();
     return summary;
 }
 

@@ -6,19 +6,20 @@
 //          hidden:SYMBOL (prints 1 when the library does not export SYMBOL),
 //          cycles:N:FILE (N times load, connect, exit, unload; prints the cycles that failed,
 //          including any after which the library stayed mapped)
+#include "platform/DynamicLibrary.h"
 #include "r13.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 namespace {
 
+using r13::platform::DynamicLibrary;
+
 struct Exports {
-    void *handle = nullptr;
     int(R13_CALL *DBSyncXE)(void *, void *, const char *) = nullptr;
     int(R13_CALL *SetEmpresa)(double) = nullptr;
     int(R13_CALL *Ex_F_RMapeamentoDesossaV6)(void *, unsigned char) = nullptr;
@@ -26,36 +27,31 @@ struct Exports {
     const char *(R13_CALL *R13LastError)() = nullptr;
 };
 
-template <class F> bool resolve(void *handle, const char *name, F &function)
+template <class F> bool resolve(const DynamicLibrary &library, const char *name, F &function)
 {
-    function = reinterpret_cast<F>(dlsym(handle, name));
+    function = library.function<F>(name);
     return function != nullptr;
 }
 
-bool load(const char *path, Exports &exports)
+bool load(const char *path, DynamicLibrary &library, Exports &exports)
 {
-    exports.handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    if (!exports.handle) {
-        std::fprintf(stderr, "dlopen: %s\n", dlerror());
+    if (!library.open(path)) {
+        std::fprintf(stderr, "load: %s\n", library.errorText().c_str());
         return false;
     }
-    return resolve(exports.handle, "DBSyncXE", exports.DBSyncXE) &&
-           resolve(exports.handle, "SetEmpresa", exports.SetEmpresa) &&
-           resolve(exports.handle, "Ex_F_RMapeamentoDesossaV6", exports.Ex_F_RMapeamentoDesossaV6) &&
-           resolve(exports.handle, "LibExit", exports.LibExit) &&
-           resolve(exports.handle, "R13LastError", exports.R13LastError);
+    return resolve(library, "DBSyncXE", exports.DBSyncXE) &&
+           resolve(library, "SetEmpresa", exports.SetEmpresa) &&
+           resolve(library, "Ex_F_RMapeamentoDesossaV6", exports.Ex_F_RMapeamentoDesossaV6) &&
+           resolve(library, "LibExit", exports.LibExit) &&
+           resolve(library, "R13LastError", exports.R13LastError);
 }
 
-bool unload(const char *path, Exports &exports)
+bool unload(const char *path, DynamicLibrary &library, Exports &exports)
 {
-    if (exports.handle)
-        dlclose(exports.handle);
+    library.close();
     exports = Exports{};
     // Still mapped means its start/stop pair cannot run again on the next load.
-    void *still = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
-    if (still)
-        dlclose(still);
-    return still == nullptr;
+    return !DynamicLibrary::isMapped(path);
 }
 
 std::string readFile(const std::string &path)
@@ -77,15 +73,16 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "uso: r13_hostprobe BIBLIOTECA PASSO...\n");
         return 2;
     }
-    const char *library = argv[1];
+    const char *path = argv[1];
+    DynamicLibrary library;
     Exports exports;
     for (int i = 2; i < argc; ++i) {
         const std::string step = argv[i];
         const std::string argument = step.substr(step.find(':') + 1);
         if (step == "load") {
-            report(step, load(library, exports) ? 0 : 1, exports);
+            report(step, load(path, library, exports) ? 0 : 1, exports);
         } else if (step == "unload") {
-            std::printf("unload %d\n", unload(library, exports) ? 0 : 1);
+            std::printf("unload %d\n", unload(path, library, exports) ? 0 : 1);
         } else if (step.rfind("connect:", 0) == 0) {
             const std::string text = readFile(argument);
             report("connect", exports.DBSyncXE(nullptr, nullptr, text.c_str()), exports);
@@ -98,18 +95,18 @@ int main(int argc, char *argv[])
         } else if (step == "exit") {
             report(step, exports.LibExit(), exports);
         } else if (step.rfind("hidden:", 0) == 0) {
-            std::printf("hidden %d\n", dlsym(exports.handle, argument.c_str()) == nullptr ? 1 : 0);
+            std::printf("hidden %d\n", library.symbol(argument.c_str()) == nullptr ? 1 : 0);
         } else if (step.rfind("cycles:", 0) == 0) {
             const int count = std::atoi(argument.c_str());
             const std::string text = readFile(argument.substr(argument.find(':') + 1));
             int failed = 0;
             for (int cycle = 0; cycle < count; ++cycle) {
-                const bool ok = load(library, exports) &&
+                const bool ok = load(path, library, exports) &&
                                 exports.DBSyncXE(nullptr, nullptr, text.c_str()) == 0 &&
                                 exports.LibExit() == 0;
                 if (!ok && exports.R13LastError)
                     std::fprintf(stderr, "ciclo %d: %s\n", cycle, exports.R13LastError());
-                if (!unload(library, exports) || !ok)
+                if (!unload(path, library, exports) || !ok)
                     ++failed;
             }
             std::printf("cycles %d\n", failed);

@@ -33,7 +33,9 @@ private:
         for (const QString &variable : environment)
             env.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
         host.setProcessEnvironment(env);
-        host.start(QStringLiteral(R13_HOST_PROBE), QStringList{QStringLiteral(R13_LIBRARY_PATH)} + steps);
+        // Text: the probe's lines end in CR LF on Windows.
+        host.start(QStringLiteral(R13_HOST_PROBE), QStringList{QStringLiteral(R13_LIBRARY_PATH)} + steps,
+                   QIODevice::ReadWrite | QIODevice::Text);
         if (!host.waitForFinished(timeoutMs)) {
             host.kill();
             host.waitForFinished();

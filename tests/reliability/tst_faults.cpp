@@ -17,11 +17,16 @@
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+#include <optional>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <optional>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 using namespace r13;
 
@@ -48,24 +53,34 @@ template <class Call> std::optional<QString> dbErrorOf(Call call)
     return std::nullopt;
 }
 
-// Makes a file immutable while it lives: not even root may open it for writing, so SQLite
-// falls back to reading it only. Needs CAP_LINUX_IMMUTABLE and a file system that has the flag.
+// Makes a file unwritable while it lives, so SQLite falls back to reading it only. On Linux the
+// file is made immutable (not even root may write it; needs CAP_LINUX_IMMUTABLE and a file
+// system that has the flag); on Windows it gets the read-only attribute, and counts as active
+// only when a write open then really fails (wine run as root may still let it through).
 class ImmutableFile {
 public:
-    explicit ImmutableFile(const QString &path) : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY))
+    explicit ImmutableFile(const QString &path) : m_path(path)
     {
-        m_active = m_fd >= 0 && setFlag(true);
+#ifndef _WIN32
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+#endif
+        m_active = setFlag(true);
     }
     ~ImmutableFile()
     {
         release();
+#ifndef _WIN32
         if (m_fd >= 0)
             ::close(m_fd);
+#endif
     }
     ImmutableFile(const ImmutableFile &) = delete;
     ImmutableFile &operator=(const ImmutableFile &) = delete;
 
-    bool isActive() const { return m_active; }
+    bool isActive() const
+    {
+        return m_active;
+    }
     void release()
     {
         if (m_active)
@@ -74,16 +89,41 @@ public:
     }
 
 private:
+#ifdef _WIN32
+    bool setFlag(bool on)
+    {
+        const auto name = reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(m_path).utf16());
+        const DWORD attributes = GetFileAttributesW(name);
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            return false;
+        const DWORD wanted =
+            on ? attributes | FILE_ATTRIBUTE_READONLY : attributes & ~DWORD(FILE_ATTRIBUTE_READONLY);
+        if (!SetFileAttributesW(name, wanted))
+            return false;
+        if (!on)
+            return true;
+        HANDLE writer = CreateFileW(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (writer == INVALID_HANDLE_VALUE)
+            return true;
+        CloseHandle(writer);
+        SetFileAttributesW(name, attributes);
+        return false;
+    }
+#else
     bool setFlag(bool on)
     {
         int flags = 0;
-        if (::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) != 0)
+        if (m_fd < 0 || ::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) != 0)
             return false;
         flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
         return ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0;
     }
 
-    int m_fd;
+    int m_fd = -1;
+#endif
+
+    QString m_path;
     bool m_active = false;
 };
 
@@ -174,7 +214,7 @@ private Q_SLOTS:
         const QByteArray before = bytesOf(path);
         ImmutableFile readOnly(path);
         if (!readOnly.isActive())
-            QSKIP("the file cannot be made immutable here (needs CAP_LINUX_IMMUTABLE)");
+            QSKIP("the file cannot be made unwritable here (Linux: needs CAP_LINUX_IMMUTABLE)");
 
         QCOMPARE(connect(path), 0);
         QVERIFY(run(readFromFile) > 0);

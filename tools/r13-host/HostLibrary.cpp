@@ -1,32 +1,11 @@
 #include "HostLibrary.h"
 
+#include "platform/ExecutablePath.h"
+
 #include <QDir>
 #include <QFileInfo>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
-
 namespace r13::host {
-
-namespace {
-
-#ifdef Q_OS_WIN
-QString systemError()
-{
-    return QStringLiteral("código %1").arg(GetLastError());
-}
-#else
-QString systemError()
-{
-    const char *text = dlerror();
-    return text ? QString::fromLocal8Bit(text) : QString();
-}
-#endif
-
-} // namespace
 
 HostLibrary::~HostLibrary()
 {
@@ -45,14 +24,9 @@ bool HostLibrary::load(const QString &path)
         m_error = QStringLiteral("Biblioteca não encontrada: %1").arg(QDir::toNativeSeparators(path));
         return false;
     }
-#ifdef Q_OS_WIN
-    m_handle = LoadLibraryW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()));
-#else
-    m_handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-#endif
-    if (!m_handle) {
+    if (!m_library.open(QDir::toNativeSeparators(path).toStdString())) {
         m_error = QStringLiteral("Não foi possível carregar a biblioteca %1: %2")
-                      .arg(QDir::toNativeSeparators(path), systemError());
+                      .arg(QDir::toNativeSeparators(path), QString::fromStdString(m_library.errorText()));
         return false;
     }
     DBSyncXE = reinterpret_cast<DBSyncXEFunction>(resolve("DBSyncXE"));
@@ -71,25 +45,15 @@ bool HostLibrary::load(const QString &path)
 
 void *HostLibrary::resolve(const char *name)
 {
-#ifdef Q_OS_WIN
-    void *symbol = reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(m_handle), name));
-#else
-    void *symbol = dlsym(m_handle, name);
-#endif
-    if (!symbol)
+    void *found = m_library.symbol(name);
+    if (!found)
         m_error += (m_error.isEmpty() ? QString() : QStringLiteral(", ")) + QString::fromLatin1(name);
-    return symbol;
+    return found;
 }
 
 void *HostLibrary::symbol(const char *name) const
 {
-    if (!m_handle)
-        return nullptr;
-#ifdef Q_OS_WIN
-    return reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(m_handle), name));
-#else
-    return dlsym(m_handle, name);
-#endif
+    return m_library.symbol(name);
 }
 
 void HostLibrary::unload()
@@ -99,14 +63,7 @@ void HostLibrary::unload()
     Ex_F_RMapeamentoDesossaV6 = nullptr;
     LibExit = nullptr;
     R13LastError = nullptr;
-    if (!m_handle)
-        return;
-#ifdef Q_OS_WIN
-    FreeLibrary(static_cast<HMODULE>(m_handle));
-#else
-    dlclose(m_handle);
-#endif
-    m_handle = nullptr;
+    m_library.close();
 }
 
 QString HostLibrary::lastError() const
@@ -118,14 +75,12 @@ QString HostLibrary::lastError() const
 QString HostLibrary::defaultPath()
 {
 #ifdef Q_OS_WIN
-    wchar_t buffer[32768];
-    const DWORD length = GetModuleFileNameW(nullptr, buffer, DWORD(sizeof buffer / sizeof buffer[0]));
-    const QString executable = QString::fromWCharArray(buffer, int(length));
-    return QFileInfo(executable).dir().filePath(QStringLiteral("r13.dll"));
+    const QString fileName = QStringLiteral("r13.dll");
 #else
-    const QString executable = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-    return QFileInfo(executable).dir().filePath(QStringLiteral("libr13.so"));
+    const QString fileName = QStringLiteral("libr13.so");
 #endif
+    const QString executable = QString::fromStdWString(platform::executablePath().wstring());
+    return QFileInfo(executable).dir().filePath(fileName);
 }
 
 } // namespace r13::host

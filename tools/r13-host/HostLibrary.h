@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DynamicLibrary.h"
 #include "r13.h"
 
 #include <QString>
@@ -45,7 +46,7 @@ private:
     void *resolve(const char *name);
     void unload();
 
-    void *m_handle = nullptr;
+    platform::DynamicLibrary m_library;
     QString m_error;
 };
 

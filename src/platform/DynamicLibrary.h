@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+namespace r13::platform {
+
+// A shared library loaded by file name (dlopen, LoadLibrary), released when this object goes.
+// Paths are UTF-8.
+class DynamicLibrary {
+public:
+    DynamicLibrary() = default;
+    ~DynamicLibrary() { close(); }
+    DynamicLibrary(const DynamicLibrary &) = delete;
+    DynamicLibrary &operator=(const DynamicLibrary &) = delete;
+
+    // Loads the file, all symbols bound now; false with errorText() set when it cannot.
+    bool open(const std::string &path);
+    void close();
+    bool isOpen() const { return m_handle != nullptr; }
+
+    // The exported symbol, or nullptr (errorText() then tells why).
+    void *symbol(const char *name) const;
+    template <class Function> Function function(const char *name) const
+    {
+        return reinterpret_cast<Function>(symbol(name));
+    }
+
+    // The system's own words for the last failure (its code on Windows).
+    std::string errorText() const { return m_error; }
+
+    // Whether the file is still mapped into this process, e.g. after close(): a library that
+    // stays mapped runs no start or stop code on its next load.
+    static bool isMapped(const std::string &path);
+
+private:
+    void *m_handle = nullptr;
+    mutable std::string m_error;
+};
+
+} // namespace r13::platform
