@@ -9,7 +9,9 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 namespace r13::test {
 
@@ -73,6 +75,10 @@ bool PrivateCups::run(const QString &program, const QStringList &arguments, QStr
 
 bool PrivateCups::start()
 {
+#ifdef Q_OS_WIN
+    m_unavailable = QStringLiteral("a print queue of the test's own needs CUPS, which Windows lacks");
+    return false;
+#endif
     const QString scheduler = findProgram(QStringLiteral("cupsd"));
     const QString admin = findProgram(QStringLiteral("lpadmin"));
     const QString status = findProgram(QStringLiteral("lpstat"));
@@ -84,10 +90,12 @@ bool PrivateCups::start()
                            "cups and printer-driver-cups-pdf packages (scripts/install-deps.sh)");
         return false;
     }
+#ifndef Q_OS_WIN
     if (geteuid() != 0) {
         m_unavailable = QStringLiteral("a private CUPS with the cups-pdf backend needs root");
         return false;
     }
+#endif
     if (!m_dir.isValid()) {
         m_unavailable = QStringLiteral("no temporary folder");
         return false;
