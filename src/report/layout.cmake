@@ -19,7 +19,7 @@ r13_add_library(r13_report_layout
 # Spreadsheet output of the deboning map: .xlsx through libxlsxwriter where it is installed, CSV
 # always.
 find_package(PkgConfig QUIET)
-if(PkgConfig_FOUND)
+if(PkgConfig_FOUND AND NOT CMAKE_CROSSCOMPILING) # the build machine's library would not link for Windows
   pkg_check_modules(XLSXWRITER IMPORTED_TARGET xlsxwriter)
 endif()
 r13_add_library(r13_report_export
