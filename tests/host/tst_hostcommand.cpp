@@ -75,7 +75,8 @@ private Q_SLOTS:
         QProcess host;
         host.start(program, arguments);
         QVERIFY(host.waitForFinished(120000));
-        const QString output = QString::fromLocal8Bit(host.readAllStandardOutput());
+        // Lines end in CR LF on Windows.
+        const QString output = QString::fromLocal8Bit(host.readAllStandardOutput()).remove(QLatin1Char('\r'));
         const QString errors = QString::fromLocal8Bit(host.readAllStandardError());
         QCOMPARE(host.exitStatus(), QProcess::NormalExit);
         QCOMPARE(host.exitCode(), 0);

@@ -30,6 +30,8 @@ private:
     {
         QProcess host;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The probe reads every result: no box, no structured exception on Windows.
+        env.insert(QStringLiteral("R13_FALHAS"), QStringLiteral("resultado"));
         for (const QString &variable : environment)
             env.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
         host.setProcessEnvironment(env);

@@ -58,7 +58,7 @@ private Q_SLOTS:
         process.start(QStringLiteral(R13_HOST_PROGRAM), QStringList{QStringLiteral("view")} + arguments);
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitCode(), exitCode);
-        const QString error = QString::fromUtf8(process.readAllStandardError());
+        const QString error = QString::fromLocal8Bit(process.readAllStandardError()); // the system's encoding
         QVERIFY2(error.contains(message), qPrintable(error));
     }
 };

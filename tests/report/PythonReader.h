@@ -9,6 +9,14 @@
 #include <QProcess>
 #include <QString>
 
+// The readers are the build machine's python3, and the .xlsx writer a library of the Linux builds:
+// a Windows test run under wine has neither, and skips what needs them.
+#ifdef Q_OS_WIN
+#define R13_SKIP_WITHOUT_READERS() QSKIP("python3 and libxlsxwriter exist only in the Linux builds")
+#else
+#define R13_SKIP_WITHOUT_READERS() (void)0
+#endif
+
 // The reader's output, or a null document with `error` set.
 inline QJsonDocument readWithPython(const QString &script, const QString &file, QString &error)
 {

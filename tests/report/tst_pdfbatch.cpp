@@ -162,6 +162,7 @@ private Q_SLOTS:
     // --xlsx, --csv and --json write the same request's rows besides (or instead of) the PDF.
     void hostWritesSpreadsheetsAndTraceability()
     {
+        R13_SKIP_WITHOUT_READERS();
         WindowFixture plant;
         plant.create(2, 30);
         const QString xlsx = plant.dir.filePath(QStringLiteral("mapa.xlsx"));

@@ -138,6 +138,7 @@ void tst_SpreadsheetExport::tableFollowsThePaper()
 
 void tst_SpreadsheetExport::xlsxReadBack()
 {
+    R13_SKIP_WITHOUT_READERS();
     if (!canWriteXlsx())
         QSKIP("built without libxlsxwriter");
     Rows f;
@@ -193,6 +194,7 @@ void tst_SpreadsheetExport::xlsxReadBack()
 
 void tst_SpreadsheetExport::csvReadBack()
 {
+    R13_SKIP_WITHOUT_READERS();
     Rows f;
     RelatorioParametros p;
     QTemporaryDir dir;

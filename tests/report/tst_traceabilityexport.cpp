@@ -22,6 +22,7 @@ private Q_SLOTS:
 
 void tst_TraceabilityExport::recordsFollowTheMap()
 {
+    R13_SKIP_WITHOUT_READERS();
     MemoryRowSource rows{{QStringLiteral("DATA_ABATE"), QStringLiteral("SEQUENCIA_ABATE"),
                           QStringLiteral("BANDA"), QStringLiteral("PESO"), QStringLiteral("LOTE")}};
     rows.appendRow({QDateTime(QDate(2024, 3, 8), QTime(9, 30)), 17.0, QStringLiteral("A"), 101.2345, 12.0});

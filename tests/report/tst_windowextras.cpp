@@ -234,6 +234,7 @@ private Q_SLOTS:
     // explains its totals.
     void workbookFromTheWindow()
     {
+        R13_SKIP_WITHOUT_READERS();
         TF_RMapeamentoDesossaV6 &w = showWindow();
         QTemporaryDir out;
         const QString path = out.filePath(QStringLiteral("mapa.xlsx"));
