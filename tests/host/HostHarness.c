@@ -150,7 +150,8 @@ static void connectionText(char *text, size_t size, const char *database, const 
              database, password);
 }
 
-/* One failing call: the box first, then the exception with `expected` in its message. */
+/* One failing call: the box first, then the exception with `expected` (ASCII: the message is in
+ * the system code page) in its message. */
 static void expectFailure(const char *what, const char *expected,
                           void (*call)(struct Exports *, const char *), struct Exports *exports,
                           const char *argument)
@@ -195,8 +196,8 @@ static void failures(const char *database)
     _putenv("R13_FALHAS="); /* the library's default: box, then exception */
     if (!load(&exports))
         return;
-    expectFailure("SetEmpresa sem conexão", "não está aberta", selectCompanyOne, &exports, NULL);
-    expectFailure("relatório modal sem conexão", "não está aberta", modalReport, &exports, NULL);
+    expectFailure("SetEmpresa sem conexão", "aberta", selectCompanyOne, &exports, NULL);
+    expectFailure("relatório modal sem conexão", "aberta", modalReport, &exports, NULL);
     connectionText(text, sizeof text, database, "errada");
     expectFailure("senha errada", "ORA-01017", connectWith, &exports, text);
     _putenv("R13_ROLE_PASSWORD=papel-errado");
