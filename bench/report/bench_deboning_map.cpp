@@ -9,6 +9,7 @@
 #include "report/DeboningMapReport.h"
 #include "report/LargeRequestCheck.h"
 #include "report/LegendReconciliation.h"
+#include "report/PlantConnection.h"
 #include "report/U_RMapeamentoDesossaV6.h"
 #include "reporting/PageSet.h"
 #include "reporting/PdfDevice.h"
@@ -134,14 +135,9 @@ int main(int argc, char *argv[])
         std::printf("plant: %d days x %d carcasses\n", options.days, options.carcassesPerDay);
         std::printf("plant_generation: %.1f s\n", seconds(timer));
 
-        qputenv(session::RolePasswordSetting::environmentVariable, options.rolePassword.toUtf8());
         session::TGlobal_Library session;
         db::Connection &connection = session.DBXConnection;
-        connection.setParam(db::ConnectionParams::Database, QStringLiteral("sqlite:") + path);
-        connection.setParam(db::ConnectionParams::UserName, options.user);
-        connection.setParam(db::ConnectionParams::Password, options.password);
-        connection.setParam(session::TGlobal_Library::DefaultCompany, QStringLiteral("1"));
-        connection.open();
+        bench::connectToPlant(connection, path, options);
 
         report::RelatorioParametros day;
         day.idLinhaProducao = line;

@@ -6,6 +6,7 @@
 #include "db/ConnectionParams.h"
 #include "report/DeboningMapData.h"
 #include "report/DeboningMapReport.h"
+#include "report/PlantConnection.h"
 #include "reporting/PageSet.h"
 #include "reporting/PageTextSearch.h"
 #include "session/RolePasswordSetting.h"
@@ -69,14 +70,9 @@ int main(int argc, char *argv[])
     try {
         const QString path = dir.filePath(QStringLiteral("plant.db"));
         suitedb::generateDemoPlant(path, options);
-        qputenv(session::RolePasswordSetting::environmentVariable, options.rolePassword.toUtf8());
         session::TGlobal_Library session;
         db::Connection &connection = session.DBXConnection;
-        connection.setParam(db::ConnectionParams::Database, QStringLiteral("sqlite:") + path);
-        connection.setParam(db::ConnectionParams::UserName, options.user);
-        connection.setParam(db::ConnectionParams::Password, options.password);
-        connection.setParam(session::TGlobal_Library::DefaultCompany, QStringLiteral("1"));
-        connection.open();
+        bench::connectToPlant(connection, path, options);
 
         report::RelatorioParametros month;
         month.idLinhaProducao = line;

@@ -5,6 +5,7 @@
 //   file that exists is reused, one that does not is created there)
 #include "db/ConnectionParams.h"
 #include "framework/RequestProgress.h"
+#include "report/PlantConnection.h"
 #include "report/U_RMapeamentoDesossaV6.h"
 #include "session/RolePasswordSetting.h"
 #include "session/U_Global_Library.h"
@@ -72,14 +73,9 @@ int main(int argc, char *argv[])
             std::printf("plant_generation: %.1f s\n", generation.nsecsElapsed() / 1e9);
         }
         std::printf("plant: %d days x %d carcasses\n", options.days, options.carcassesPerDay);
-        qputenv(session::RolePasswordSetting::environmentVariable, options.rolePassword.toUtf8());
         session::TGlobal_Library session;
         db::Connection &connection = session.DBXConnection;
-        connection.setParam(db::ConnectionParams::Database, QStringLiteral("sqlite:") + path);
-        connection.setParam(db::ConnectionParams::UserName, options.user);
-        connection.setParam(db::ConnectionParams::Password, options.password);
-        connection.setParam(session::TGlobal_Library::DefaultCompany, QStringLiteral("1"));
-        connection.open();
+        bench::connectToPlant(connection, path, options);
 
         report::TF_RMapeamentoDesossaV6 window;
         window.show();

@@ -26,6 +26,8 @@ namespace {
 
 Library *liveInstance = nullptr;
 
+constexpr const char kStopped[] = "A biblioteca já foi finalizada (LibExit); carregue-a de novo para usá-la.";
+
 // A plain pointer, owned by startLibrary()/stopLibrary(): a smart pointer's destructor would
 // destroy Qt objects while the system loader finalises the module. A library the host unloads
 // without LibExit stays alive on purpose (its module reference keeps it mapped).
@@ -91,7 +93,7 @@ void Library::destroySessionModule()
 session::TGlobal_Library &Library::session()
 {
     if (!m_session)
-        throw std::runtime_error("A biblioteca já foi finalizada (LibExit); carregue-a de novo para usá-la.");
+        throw std::runtime_error(kStopped);
     return *m_session;
 }
 
@@ -164,7 +166,7 @@ void startLibrary() noexcept
 Library &startedLibrary()
 {
     if (stoppedByLibExit)
-        throw std::runtime_error("A biblioteca já foi finalizada (LibExit); carregue-a de novo para usá-la.");
+        throw std::runtime_error(kStopped);
     startLibrary();
     if (!started) {
         const QString reason = loadError();
