@@ -3,6 +3,7 @@
 #include "ui/EventGuard.h"
 
 #include <QApplication>
+#include <QWindow>
 
 namespace r13::ui {
 
@@ -15,6 +16,23 @@ int applicationArgc = 1;
 char applicationName[] = "r13";
 char *applicationArgv[] = {applicationName, nullptr};
 
+#ifdef Q_OS_WIN
+// Qt 5 on Windows: a dialog closed from its title bar (WM_CLOSE) inside exec() left a freed
+// window in Qt's list of modal windows, and the next message box crashed the host. The widget is
+// closed the way its own buttons close it instead, which never takes that path.
+bool closedLikeItsButtons(QObject *receiver, QEvent *event)
+{
+    if (event->type() != QEvent::Close || !event->spontaneous() || !receiver->isWindowType())
+        return false;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->windowHandle() == receiver) {
+            window->close();
+            return true;
+        }
+    return false;
+}
+#endif
+
 // When the library brings its own QApplication, a handler that forgot the guard still cannot
 // throw through Qt's event delivery.
 class GuardedApplication : public QApplication {
@@ -23,6 +41,10 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
+#ifdef Q_OS_WIN
+        if (closedLikeItsButtons(receiver, event))
+            return true;
+#endif
         bool handled = false;
         runGuarded([&] { handled = QApplication::notify(receiver, event); });
         return handled;

@@ -223,7 +223,8 @@ static SIZE_T privateBytes(void)
     memset(&counters, 0, sizeof counters);
     counters.cb = sizeof counters;
     GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS *)&counters, sizeof counters);
-    return counters.PrivateUsage;
+    /* wine leaves PrivateUsage at zero; the commit charge is the same figure there. */
+    return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
 }
 
 static int cycle(const char *database)
