@@ -8,6 +8,7 @@
 #include "support/PdfText.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        // The tests answer Qt's own file dialog; Windows' native one is out of their reach.
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         qputenv("CUPS_SERVER", m_dir.filePath(QStringLiteral("nobody.sock")).toLocal8Bit());
         QVERIFY(m_fixture.open());
         QVERIFY(m_fixture.pages().pageCount() >= 4);
@@ -72,6 +75,8 @@ private Q_SLOTS:
         const int count = m_fixture.pages().pageCount();
         const int first = from > 0 ? from : 1;
         const int last = to > 0 ? to : count;
+        QVERIFY(QFileInfo(path).size() > 0);
+        R13_SKIP_WITHOUT_PDFTOTEXT();
         const QStringList texts = test::pdfPageTexts(path);
         QCOMPARE(texts.size(), last - first + 1);
         for (int page = first; page <= last; ++page)

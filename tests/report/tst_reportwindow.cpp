@@ -626,6 +626,8 @@ private Q_SLOTS:
         QTest::mouseClick(w.B_Imprime(), Qt::LeftButton);
         QVERIFY(watch.fired());
         QCOMPARE(messages.count(), 0);
+        QVERIFY(QFileInfo(path).size() > 0);
+        R13_SKIP_WITHOUT_PDFTOTEXT();
         const QStringList pages = test::pdfPageTexts(path);
         QCOMPARE(pages.size(), 1);
         QVERIFY(pages.constFirst().contains(QStringLiteral("Mapeamento de Quartos Desossados")));

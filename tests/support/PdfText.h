@@ -3,6 +3,13 @@
 #include <QProcess>
 #include <QStringList>
 
+// The Windows tests run under wine, which starts Linux's pdftotext but cannot wait for it.
+#ifdef Q_OS_WIN
+#define R13_SKIP_WITHOUT_PDFTOTEXT() QSKIP("pdftotext runs only in the Linux builds")
+#else
+#define R13_SKIP_WITHOUT_PDFTOTEXT() (void)0
+#endif
+
 namespace r13::test {
 
 // The text of each page of a PDF file, as pdftotext (poppler-utils) reads it; empty when the
