@@ -76,6 +76,7 @@ bool PrivateCups::run(const QString &program, const QStringList &arguments, QStr
 bool PrivateCups::start()
 {
 #ifdef Q_OS_WIN
+    m_missingPackages = true; // nothing to install: printing tests skip
     m_unavailable = QStringLiteral("a print queue of the test's own needs CUPS, which Windows lacks");
     return false;
 #endif

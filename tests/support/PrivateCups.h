@@ -20,6 +20,8 @@ public:
 
     // Empty when the queue is ready; otherwise why the tests that print cannot run.
     QString unavailable() const { return m_unavailable; }
+    // True when this system cannot have the queue (packages not installed, or Windows): the
+    // printing tests skip rather than fail.
     bool missingPackages() const { return m_missingPackages; }
     QString queue() const { return m_queue; }
 

@@ -185,9 +185,12 @@ int runPdf(const QStringList &arguments)
     if (!pdf.isEmpty())
         written.prepend(pdf);
 
-    // Nothing is shown: the library's application object needs no display.
+    // Nothing is shown: the library's application object needs no display. Windows' own
+    // platform needs none either, and Qt's offscreen one there has no fonts (every letter a box).
+#ifndef Q_OS_WIN
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
 
     HostLibrary host;
     if (!host.load(parser.isSet(library) ? parser.value(library) : HostLibrary::defaultPath())) {
