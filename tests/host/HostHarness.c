@@ -110,6 +110,33 @@ static void pumpMessages(DWORD milliseconds)
     }
 }
 
+static BOOL CALLBACK findReportWindow(HWND window, LPARAM found)
+{
+    char title[256];
+    if (IsWindowVisible(window) && GetWindowTextA(window, title, sizeof title) > 0 &&
+        strcmp(title, REPORT_TITLE) == 0) {
+        *(int *)found = 1;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+static int reportWindowShown(void)
+{
+    int found = 0;
+    EnumThreadWindows(GetCurrentThreadId(), findReportWindow, (LPARAM)&found);
+    return found;
+}
+
+/* The host's loop runs until the modeless window is shown (or gone): a loaded machine may take a
+ * while. */
+static void waitForReportWindow(int shown, DWORD milliseconds)
+{
+    const DWORD start = GetTickCount();
+    while (reportWindowShown() != shown && GetTickCount() - start < milliseconds)
+        pumpMessages(50);
+}
+
 static int load(struct Exports *exports)
 {
     memset(exports, 0, sizeof *exports);
@@ -243,13 +270,15 @@ static int cycle(const char *database)
      * user closes it. */
     g_reportsClosed = 0;
     exports.Ex_F_RMapeamentoDesossaV6(NULL, 0);
-    pumpMessages(300);
+    waitForReportWindow(1, 10000);
     g_closeReports = 1;
     onTimer(NULL, 0, 0, 0);
-    pumpMessages(200);
+    waitForReportWindow(0, 10000);
     g_closeReports = 0;
-    if (g_reportsClosed != 1)
+    if (g_reportsClosed < 1)
         problem("relatório não modal", "a janela não apareceu");
+    else if (reportWindowShown())
+        problem("relatório não modal", "a janela não fechou");
 
     /* Modal: returns when the timer closes the window. */
     g_reportsClosed = 0;

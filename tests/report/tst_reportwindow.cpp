@@ -68,7 +68,7 @@ QList<qint64> clausulaIn(const WindowFixture &plant)
 test::ModalWatch closePreview(bool expected = true)
 {
     return test::whenModalShown<framework::TCF_Preview7>(
-        [](framework::TCF_Preview7 *preview) { preview->close(); }, expected ? 100000 : 20);
+        [](framework::TCF_Preview7 *preview) { preview->close(); }, expected ? test::UntilShown : 20);
 }
 
 } // namespace

@@ -150,7 +150,7 @@ private Q_SLOTS:
             print ? 100000 : 1);
         bool previewShown = false;
         const test::ModalWatch preview = test::whenModalShown<framework::TCF_Preview7>(
-            [&](framework::TCF_Preview7 *) { previewShown = true; }, 100000);
+            [&](framework::TCF_Preview7 *) { previewShown = true; });
         Canceller canceller(phase);
 
         QTest::mouseClick(print ? window->B_Imprime() : window->B_Visualiza(), Qt::LeftButton);

@@ -137,7 +137,7 @@ private Q_SLOTS:
             },
             asked ? 100000 : 50);
         const test::ModalWatch preview = test::whenModalShown<framework::TCF_Preview7>(
-            [](framework::TCF_Preview7 *shown) { shown->close(); }, runs ? 100000 : 50);
+            [](framework::TCF_Preview7 *shown) { shown->close(); }, runs ? test::UntilShown : 50);
         w.B_Visualiza()->click();
         QTest::qWait(50);
         QCOMPARE(box.fired(), asked);
