@@ -8,7 +8,7 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     # Every add_test() of an executable target runs through it.
     set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run
-        --prefix ${PROJECT_BINARY_DIR}/wine --qt ${R13_WINDOWS_QT_PREFIX})
+        --prefix ${PROJECT_BINARY_DIR}/wine --qt ${R13_WINDOWS_QT_PREFIX} --dlls ${R13_WINDOWS_DEPS_PREFIX}/bin)
   endif()
 endif()
 

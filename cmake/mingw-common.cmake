@@ -4,6 +4,8 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR ${R13_MINGW_ARCH})
 set(r13_triple ${R13_MINGW_ARCH}-w64-mingw32)
 set(R13_WINDOWS_QT_PREFIX /opt/qt5-mingw-${R13_MINGW_ARCH})
+# What the project builds for Windows itself (scripts/build-windows-deps.sh): libxlsxwriter.
+set(R13_WINDOWS_DEPS_PREFIX /opt/r13-mingw-deps-${R13_MINGW_ARCH})
 
 set(CMAKE_C_COMPILER ${r13_triple}-gcc)
 set(CMAKE_CXX_COMPILER ${r13_triple}-g++)

@@ -29,6 +29,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <optional>
 
 using namespace r13;
 
@@ -60,20 +61,24 @@ void measure(const char *name, db::Connection &connection, report::RelatorioPara
 
     QElapsedTimer total;
     total.start();
+    session::LimpaClausulaIn(1);
+    // What the window adds before Visualiza and Imprime with the default limits: the bound of the
+    // rows, and the exact count when the bound passes the limits. Then the exact count alone.
+    QElapsedTimer check;
+    check.start();
+    const std::optional<qint64> large =
+        report::largeRequestRows(connection, parametros, report::LargeRequestLimits{});
+    const double checkSeconds = seconds(check);
+    check.restart();
+    const qint64 counted = report::countReportRows(connection, parametros);
+    const double countSeconds = seconds(check);
+
     QElapsedTimer phase;
     phase.start();
     const std::clock_t statementCpu = std::clock();
-    session::LimpaClausulaIn(1);
-    // What the window adds before Visualiza and Imprime: the row count behind the question
-    // before a large request.
-    QElapsedTimer count;
-    count.start();
-    const qint64 counted = report::countReportRows(connection, parametros);
-    const double countSeconds = seconds(count);
     data.abrirRelatorio(parametros);
     parametros.ImprimiDataEmissao = report::DeboningMapData::lerImprimeDataEmissao(connection, 1);
-    const double statement = seconds(phase) - countSeconds;
-    // Includes the count: processor time cannot be split as cheaply.
+    const double statement = seconds(phase);
     const double statementCpuSeconds = double(std::clock() - statementCpu) / CLOCKS_PER_SEC;
 
     phase.restart();
@@ -105,6 +110,17 @@ void measure(const char *name, db::Connection &connection, report::RelatorioPara
     else
         std::printf("%s_painting: %.3f s\n", name, painting);
     std::printf("%s_count_statement: %.3f s (%lld rows counted)\n", name, countSeconds, counted);
+    // A small request pays the bound only; a large one the bound and the exact count, and it is
+    // asked about anyway.
+    const double request = statement + layout + painting;
+    const QByteArray checkName = QByteArray(name) + "_large_request_check";
+    std::printf("%s_large_request_question: %s\n", name, large ? "asked" : "not asked");
+    if (month)
+        bench::printAgainstGoal(checkName.constData(), checkSeconds, "s", bench::Goal::AtMost, 0.20 * request,
+                                ", 20 % of the request");
+    else
+        bench::printAgainstGoal(checkName.constData(), checkSeconds, "s", bench::Goal::AtMost, 0.05 * request,
+                                ", 5 % of the request");
     std::printf("%s_legend_gap_statement: %.3f s\n", name, gap);
     std::printf("%s_total: %.3f s\n", name, seconds(total));
     std::printf("%s_pdf_size: %.1f KiB\n", name, QFileInfo(pdf).size() / 1024.0);

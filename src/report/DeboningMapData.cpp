@@ -30,11 +30,16 @@ reporting::RowSource *DeboningMapData::abrirLegenda(const RelatorioParametros &p
 
 void DeboningMapData::bindRelatorio(db::Query &query, const RelatorioParametros &p)
 {
-    query.clearBindings();
-    query.bindDouble(QStringLiteral("ID_LINHA_PRODUCAO"), p.idLinhaProducao);
+    bindLinhaDatasOrdens(query, p);
     query.bindInt32(QStringLiteral("REFERENCIA_RASTREABILIDADE"), p.referencia_rastreabilidade);
     query.bindDouble(QStringLiteral("ID_DESTINO_ABATE"), p.idDestinoAbate);
     query.bindDouble(QStringLiteral("IMPRIME_CARCACA_SEQUESTRO"), p.cbCamarasSequestro ? 1.0 : 0.0);
+}
+
+void DeboningMapData::bindLinhaDatasOrdens(db::Query &query, const RelatorioParametros &p)
+{
+    query.clearBindings();
+    query.bindDouble(QStringLiteral("ID_LINHA_PRODUCAO"), p.idLinhaProducao);
     query.bindInt32(QStringLiteral("FILTRAR_DATA_DESOSSA"), p.filtrarDataDesossa);
     query.bindDateTime(QStringLiteral("DATA_INICIAL"), p.dataDesossaInicial);
     query.bindDateTime(QStringLiteral("DATA_FINAL"), p.dataDesossaFinal);

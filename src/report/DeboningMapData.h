@@ -34,6 +34,8 @@ public:
     static bool lerImprimeDataEmissao(db::Connection &connection, double codigoEmpresa);
 
     static void bindRelatorio(db::Query &query, const RelatorioParametros &parametros);
+    // The eight of them that choose the line, the dates and the orders, with the same types.
+    static void bindLinhaDatasOrdens(db::Query &query, const RelatorioParametros &parametros);
     static void bindLegenda(db::Query &query, const RelatorioParametros &parametros);
 
     db::Query Q_Relatorio;

@@ -19,6 +19,17 @@ namespace {
 // footer, less the order bars and totals, leave about 55 quarters a page.
 constexpr double QuartersPerPage = 55.0;
 
+CountDateFilters dateFilters(const RelatorioParametros &parametros)
+{
+    return {parametros.filtrarDataAbate == 1, parametros.filtrarDataDesossa == 1};
+}
+
+qint64 countField(const db::Query &query, const QString &name)
+{
+    const db::Field &count = query.fieldByName(name);
+    return count.isNull() ? 0 : qint64(count.asDouble());
+}
+
 } // namespace
 
 LargeRequestLimits LargeRequestLimits::fromSettings()
@@ -40,13 +51,32 @@ int estimatePages(qint64 rows)
     return std::max(1, int(std::ceil(double(rows) / QuartersPerPage)));
 }
 
-qint64 countReportRows(db::Connection &connection, const RelatorioParametros &parametros)
+qint64 countReportRows(db::Connection &connection, const RelatorioParametros &parametros, bool withLots)
 {
-    db::Query query(connection, relatorioContagemSql());
+    db::Query query(connection, relatorioContagemSql(dateFilters(parametros), withLots));
     DeboningMapData::bindRelatorio(query, parametros);
     query.open();
-    const db::Field &count = query.fieldByName(QStringLiteral("N"));
-    return count.isNull() ? 0 : qint64(count.asDouble());
+    return countField(query, QStringLiteral("N"));
+}
+
+ReportRowBound boundReportRows(db::Connection &connection, const RelatorioParametros &parametros)
+{
+    db::Query query(connection, relatorioContagemMaximaSql(dateFilters(parametros)));
+    DeboningMapData::bindLinhaDatasOrdens(query, parametros);
+    query.open();
+    return {countField(query, QStringLiteral("N")), countField(query, QStringLiteral("LOTES")) > 0};
+}
+
+std::optional<qint64> largeRequestRows(db::Connection &connection, const RelatorioParametros &parametros,
+                                       const LargeRequestLimits &limits)
+{
+    const ReportRowBound bound = boundReportRows(connection, parametros);
+    if (!limits.exceededBy(bound.rows))
+        return std::nullopt;
+    const qint64 rows = countReportRows(connection, parametros, bound.lots);
+    if (!limits.exceededBy(rows))
+        return std::nullopt;
+    return rows;
 }
 
 QString largeRequestQuestion(qint64 rows)
@@ -73,8 +103,8 @@ bool largeRequestAccepted(QWidget *parent, db::Connection &connection, const Rel
     const LargeRequestLimits limits = LargeRequestLimits::fromSettings();
     if (limits.rows <= 0 && limits.pages <= 0)
         return true;
-    const qint64 rows = countReportRows(connection, parametros);
-    return !limits.exceededBy(rows) || confirmLargeRequest(parent, rows);
+    const std::optional<qint64> rows = largeRequestRows(connection, parametros, limits);
+    return !rows || confirmLargeRequest(parent, *rows);
 }
 
 } // namespace r13::report

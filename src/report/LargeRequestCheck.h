@@ -3,6 +3,7 @@
 #include "report/RelatorioParametros.h"
 
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -27,8 +28,24 @@ struct LargeRequestLimits {
 int estimatePages(qint64 rows);
 
 // The rows the report statement will give for these filters, counted by the database without
-// fetching them. The chosen orders must already be in KEPLO.CLAUSULA_IN. Throws DbError.
-qint64 countReportRows(db::Connection &connection, const RelatorioParametros &parametros);
+// fetching them. The chosen orders must already be in KEPLO.CLAUSULA_IN. Without `withLots` only
+// the carcass rows: for filters whose entry lots give none (ReportRowBound::lots). Throws DbError.
+qint64 countReportRows(db::Connection &connection, const RelatorioParametros &parametros,
+                       bool withLots = true);
+
+// At least as many rows as the report statement will give, read at a small part of the exact
+// count's cost; `lots` is false when its entry-lot rows are certainly none.
+struct ReportRowBound {
+    qint64 rows = 0;
+    bool lots = true;
+};
+ReportRowBound boundReportRows(db::Connection &connection, const RelatorioParametros &parametros);
+
+// The exact rows of a request that passes `limits`, or nothing for one within them. Most requests
+// are told apart by the bound alone; only one whose bound passes the limits is counted. Throws
+// DbError.
+std::optional<qint64> largeRequestRows(db::Connection &connection, const RelatorioParametros &parametros,
+                                       const LargeRequestLimits &limits);
 
 // "O relatório terá cerca de N páginas (M quartos). Continuar?"
 QString largeRequestQuestion(qint64 rows);
@@ -37,8 +54,8 @@ QString largeRequestQuestion(qint64 rows);
 // on.
 bool confirmLargeRequest(QWidget *parent, qint64 rows);
 
-// Before a request runs from the window: counts its rows and, when they pass the user's limits,
-// asks. True to go on. Throws DbError.
+// Before a request runs from the window: when its rows pass the user's limits, asks. True to go
+// on. Throws DbError.
 bool largeRequestAccepted(QWidget *parent, db::Connection &connection, const RelatorioParametros &parametros);
 
 } // namespace r13::report

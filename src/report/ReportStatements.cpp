@@ -11,7 +11,35 @@ struct BranchFilter {
     QString slaughterDate; // R.DATA_ABATE or LE.DATA_ABATE
     QString kind;          // expression of the quarter's kind
     bool sequestration = true;
+    const CountDateFilters *dates = nullptr; // as the report writes them when null
 };
+
+// A date condition as the report writes it (the flag chooses at run time), or, for a flag known
+// to be 1, the range alone, which lets a database reach the range through an index.
+QString dateCondition(const QString &flag, const QString &range, bool knownOn)
+{
+    if (knownOn)
+        return QStringLiteral("   AND %1 = 1 AND %2\n").arg(flag, range);
+    return QStringLiteral("   AND (((%1 = 1) AND (%2)) OR (%1 = 0))\n").arg(flag, range);
+}
+
+const QString kOrdersCondition = QStringLiteral("   AND (((:FILTRAROP = 1) AND (OP.ID_TABELA_PCP IN (SELECT "
+                                                "NUMERO FROM KEPLO.CLAUSULA_IN WHERE CHAVE = 1)))"
+                                                " OR (:FILTRAROP = 0))\n");
+
+QString deboningCondition(const CountDateFilters *dates)
+{
+    return dateCondition(QStringLiteral(":filtrar_data_desossa"),
+                         QStringLiteral("PD.DATA_MOVIMENTO BETWEEN :DATA_INICIAL AND :DATA_FINAL"),
+                         dates && dates->deboning);
+}
+
+QString slaughterCondition(const QString &column, const CountDateFilters *dates)
+{
+    return dateCondition(QStringLiteral(":filtrar_data_abate"),
+                         column + QStringLiteral(" BETWEEN :DATA_ABATE AND :DATA_ABATE_FINAL + 0.99999"),
+                         dates && dates->slaughter);
+}
 
 QString sharedConditions(const BranchFilter &f)
 {
@@ -20,16 +48,11 @@ QString sharedConditions(const BranchFilter &f)
             "   AND %1 = :ID_LINHA_PRODUCAO\n"
             "   AND DA.ID_DESTINO_ABATE = DECODE(:ID_DESTINO_ABATE, 0, DA.ID_DESTINO_ABATE, "
             ":ID_DESTINO_ABATE)\n"
-            "   AND (((:filtrar_data_desossa = 1) AND (PD.DATA_MOVIMENTO BETWEEN :DATA_INICIAL AND "
-            ":DATA_FINAL))"
-            " OR (:filtrar_data_desossa = 0))\n"
-            "   AND (((:filtrar_data_abate = 1) AND (%2 BETWEEN :DATA_ABATE AND :DATA_ABATE_FINAL + 0.99999))"
-            " OR (:filtrar_data_abate = 0))\n"
-            "   AND (((:FILTRAROP = 1) AND (OP.ID_TABELA_PCP IN (SELECT NUMERO FROM KEPLO.CLAUSULA_IN WHERE "
-            "CHAVE = 1)))"
-            " OR (:FILTRAROP = 0))\n"
+            "%2"
+            "%4"
             "   AND %3 = DECODE(:REFERENCIA_RASTREABILIDADE, 0, %3, :REFERENCIA_RASTREABILIDADE)\n")
-            .arg(f.lineId, f.slaughterDate, f.kind);
+            .arg(f.lineId, deboningCondition(f.dates) + slaughterCondition(f.slaughterDate, f.dates), f.kind,
+                 kOrdersCondition);
     if (f.sequestration)
         sql +=
             QStringLiteral("   AND ((:IMPRIME_CARCACA_SEQUESTRO = 1) OR (:IMPRIME_CARCACA_SEQUESTRO = 0 AND "
@@ -79,7 +102,8 @@ const QString kWithoutQuarterRecord =
                    "PD.ID_REGISTRO_ABATE AND QX.ID_LOTE_ENTRADA = PD.ID_LOTE_ENTRADA)\n");
 
 // FROM and WHERE of a carcass branch; `extraJoins` go in before the conditions.
-QString carcassFrom(bool quartered, const QString &extraJoins = QString())
+QString carcassFrom(bool quartered, const QString &extraJoins = QString(),
+                    const CountDateFilters *dates = nullptr)
 {
     const QString side = quartered ? QStringLiteral("Q.BANDA") : QStringLiteral("PD.BANDA");
     const QString addressFallback =
@@ -118,7 +142,7 @@ QString carcassFrom(bool quartered, const QString &extraJoins = QString())
     if (!quartered)
         sql += kWithoutQuarterRecord;
     sql += sharedConditions({QStringLiteral("LP.ID_LINHA_PRODUCAO"), QStringLiteral("R.DATA_ABATE"),
-                             QStringLiteral("NVL(F.REFERENCIA_RASTREABILIDADE, 0)"), true});
+                             QStringLiteral("NVL(F.REFERENCIA_RASTREABILIDADE, 0)"), true, dates});
     return sql;
 }
 
@@ -170,7 +194,7 @@ QString carcassBranch(bool quartered)
 }
 
 // Lots whose quarters are weighed piece by piece: no carcass, the internal-market piece destination.
-QString pieceLotBranch()
+QString pieceLotBranch(const CountDateFilters *dates = nullptr)
 {
     QString sql = QStringLiteral("SELECT DISTINCT OP.DATA DATA_ENTRADA,\n"
                                  "       %1 DESCRICAO,\n"
@@ -224,7 +248,7 @@ QString pieceLotBranch()
                "   AND LE.ID_ITEM_RECEPCAO_PRODUTO IS NULL\n")
                .arg(lineText(QStringLiteral("LP2")), sideCode(QStringLiteral("Q.BANDA")));
     sql += sharedConditions({QStringLiteral("LP2.ID_LINHA_PRODUCAO"), QStringLiteral("LE.DATA_ABATE"),
-                             QStringLiteral("NVL(F.REFERENCIA_RASTREABILIDADE, 0)"), true});
+                             QStringLiteral("NVL(F.REFERENCIA_RASTREABILIDADE, 0)"), true, dates});
     return sql;
 }
 
@@ -256,11 +280,11 @@ QString receptionJoins(bool withParameters)
     return sql;
 }
 
-QString receptionFrom()
+QString receptionFrom(const CountDateFilters *dates = nullptr)
 {
     return receptionJoins(true) +
            sharedConditions({QStringLiteral("LP.ID_LINHA_PRODUCAO"), QStringLiteral("LE.DATA_ABATE"),
-                             QStringLiteral("NVL(%1, 1)").arg(kReceivedKind), true});
+                             QStringLiteral("NVL(%1, 1)").arg(kReceivedKind), true, dates});
 }
 
 QString receptionBranch()
@@ -543,15 +567,60 @@ QStringList legendaSql()
     return toLines(sql);
 }
 
-QStringList relatorioContagemSql()
+QStringList relatorioContagemSql(const CountDateFilters &dates, bool withLots)
 {
+    QStringList branches{QStringLiteral("SELECT COUNT(*) N\n") + carcassFrom(true, QString(), &dates),
+                         QStringLiteral("SELECT COUNT(*) N\n") + carcassFrom(false, QString(), &dates)};
     // The piece-lot branch keeps its DISTINCT, so it is counted over its own rows.
-    return toLines(
-        QStringLiteral("SELECT SUM(N) N FROM (\n%1) CONTAGEM\n")
-            .arg(unionAll({QStringLiteral("SELECT COUNT(*) N\n") + carcassFrom(true),
-                           QStringLiteral("SELECT COUNT(*) N\n") + carcassFrom(false),
-                           QStringLiteral("SELECT COUNT(*) N FROM (\n%1) PL\n").arg(pieceLotBranch()),
-                           QStringLiteral("SELECT COUNT(*) N\n") + receptionFrom()})));
+    if (withLots)
+        branches << QStringLiteral("SELECT COUNT(*) N FROM (\n%1) PL\n").arg(pieceLotBranch(&dates))
+                 << QStringLiteral("SELECT COUNT(*) N\n") + receptionFrom(&dates);
+    return toLines(QStringLiteral("SELECT SUM(N) N FROM (\n%1) CONTAGEM\n").arg(unionAll(branches)));
+}
+
+QStringList relatorioContagemMaximaSql(const CountDateFilters &dates)
+{
+    // Every other join of the report reaches one row by its key or none, so leaving it out can
+    // only add rows. Carcasses: a weighing once per quarter record of its carcass and lot, or once
+    // without one. Lots: every pair of a lot's weighings and its piece-weighed or received
+    // quarter records, counted per lot so that no database multiplies them row by row.
+    const QString lineOfWeighing =
+        QStringLiteral("  JOIN KEPLO_PCP.ORDEM_PRODUCAO OP ON OP.ID_ORDEM_PRODUCAO = PD.ID_ORDEM_PRODUCAO\n"
+                       "  JOIN KEPLO_PCP.TABELA_PCP PCP ON PCP.ID_TABELA_PCP = OP.ID_TABELA_PCP\n");
+    QString carcasses =
+        QStringLiteral("SELECT COUNT(*) N, 0 LOTES\n"
+                       "  FROM KEPLO_PCP.LINHA_PRODUCAO LP\n"
+                       "  JOIN KEPLO_PEC.REGISTRO_ABATE R ON R.CODIGO_EMPRESA = LP.CODIGO_EMPRESA\n"
+                       "  JOIN KEPLO_PEC.PESAGEM_DESOSSA PD ON PD.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE\n");
+    carcasses += lineOfWeighing;
+    carcasses +=
+        QStringLiteral("  LEFT JOIN KEPLO_PCP.QUARTEIO Q ON Q.ID_REGISTRO_ABATE = PD.ID_REGISTRO_ABATE AND "
+                       "Q.ID_LOTE_ENTRADA = PD.ID_LOTE_ENTRADA\n"
+                       " WHERE LP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO\n"
+                       "   AND PCP.ID_LINHA_PRODUCAO = LP.ID_LINHA_PRODUCAO\n");
+    carcasses += deboningCondition(&dates) + slaughterCondition(QStringLiteral("R.DATA_ABATE"), &dates) +
+                 kOrdersCondition;
+    QString lots = QStringLiteral("SELECT SUM(PARES) N, SUM(PARES) LOTES\n"
+                                  "  FROM (SELECT CASE WHEN QUARTOS = 0 THEN 0 ELSE QUARTOS * (\n"
+                                  "         SELECT COUNT(*)\n"
+                                  "           FROM KEPLO_PEC.PESAGEM_DESOSSA PD\n");
+    lots += lineOfWeighing;
+    lots += QStringLiteral("          WHERE PD.ID_LOTE_ENTRADA = QL.ID_LOTE_ENTRADA\n"
+                           "            AND PCP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO\n");
+    lots += deboningCondition(&dates) + kOrdersCondition;
+    lots += QStringLiteral(
+        "         ) END PARES\n"
+        "          FROM (SELECT LE.ID_LOTE_ENTRADA,\n"
+        "                       (SELECT COUNT(*) FROM KEPLO_PCP.QUARTEIO Q WHERE Q.ID_LOTE_ENTRADA = "
+        "LE.ID_LOTE_ENTRADA\n"
+        "                           AND (Q.FORMA_PESAGEM = 'P' OR LE.ID_ITEM_RECEPCAO_PRODUTO IS NOT NULL)) "
+        "QUARTOS\n"
+        "                  FROM KEPLO_PCP.LOTE_ENTRADA LE\n"
+        "                 WHERE 1 = 1\n");
+    lots += slaughterCondition(QStringLiteral("LE.DATA_ABATE"), &dates);
+    lots += QStringLiteral(") QL) PL\n");
+    return toLines(QStringLiteral("SELECT SUM(N) N, SUM(LOTES) LOTES FROM (\n%1) MAXIMO\n")
+                       .arg(unionAll({carcasses, lots})));
 }
 
 QStringList legendaDiferencaSql()

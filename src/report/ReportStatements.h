@@ -26,9 +26,23 @@ QString ordemProducaoLookupSql(const QDate &from, const QDate &to);
 // FILTRAR_DATA_ABATE, DATA_ABATE, DATA_ABATE_FINAL, FILTRAROP.
 QStringList relatorioSql();
 
+// Which date filters of a request are on (their flags are 1).
+struct CountDateFilters {
+    bool slaughter = false;
+    bool deboning = false;
+};
+
 // How many rows the report statement gives (column N), cheaper than the rows themselves; the
-// same eleven parameters.
-QStringList relatorioContagemSql();
+// same eleven parameters. Its date conditions are written for the request's flags, so a
+// database can reach the dates' rows through an index instead of reading the whole line.
+// Without `withLots` it counts the carcass rows only, for a request whose lots give none.
+QStringList relatorioContagemSql(const CountDateFilters &dates, bool withLots = true);
+
+// At least as many rows as the report statement gives (column N), and at least as many as its
+// entry-lot branches give (LOTES; 0 means they give none), at a small part of the exact count's
+// cost. Parameters ID_LINHA_PRODUCAO, FILTRAR_DATA_DESOSSA, DATA_INICIAL, DATA_FINAL,
+// FILTRAR_DATA_ABATE, DATA_ABATE, DATA_ABATE_FINAL, FILTRAROP.
+QStringList relatorioContagemMaximaSql(const CountDateFilters &dates);
 
 // Pieces and weight per qualification and kind of quarter; the same eleven parameters.
 QStringList legendaSql();

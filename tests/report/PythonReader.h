@@ -9,10 +9,10 @@
 #include <QProcess>
 #include <QString>
 
-// The readers are the build machine's python3, and the .xlsx writer a library of the Linux builds:
-// a Windows test run under wine has neither, and skips what needs them.
+// The readers are the build machine's python3: a Windows test run under wine has none and skips
+// what needs them (scripts/compare-windows-report.sh reads a workbook written under wine).
 #ifdef Q_OS_WIN
-#define R13_SKIP_WITHOUT_READERS() QSKIP("python3 and libxlsxwriter exist only in the Linux builds")
+#define R13_SKIP_WITHOUT_READERS() QSKIP("python3 exists only on the Linux side")
 #else
 #define R13_SKIP_WITHOUT_READERS() (void)0
 #endif

@@ -138,7 +138,6 @@ void tst_SpreadsheetExport::tableFollowsThePaper()
 
 void tst_SpreadsheetExport::xlsxReadBack()
 {
-    R13_SKIP_WITHOUT_READERS();
     if (!canWriteXlsx())
         QSKIP("built without libxlsxwriter");
     Rows f;
@@ -147,6 +146,11 @@ void tst_SpreadsheetExport::xlsxReadBack()
     const QString path = dir.filePath(QStringLiteral("mapa.xlsx"));
     writeXlsx(path,
               {reportTable(f.rows, p), legendTable(f.legend, p, QStringLiteral("3 peças não entram."))});
+    // A workbook is a zip archive; what it holds, only a reader tells.
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.read(4), QByteArray("PK\x03\x04"));
+    R13_SKIP_WITHOUT_READERS();
     QString error;
     const QJsonObject book = readWithPython(QStringLiteral("read_xlsx.py"), path, error).object();
     QVERIFY2(!book.isEmpty(), qPrintable(error));

@@ -80,23 +80,66 @@ private Q_SLOTS:
         plant.reset();
     }
 
-    // The count is the report statement's own row count, for every filter.
+    // The count is the report statement's own row count, with each date filter on and off; the
+    // bound the window reads first is never below it, and says so when the lots give no rows.
+    void countMatchesTheRows_data()
+    {
+        QTest::addColumn<double>("line");
+        QTest::addColumn<bool>("sequestration");
+        QTest::addColumn<int>("slaughterDays"); // 0: the slaughter filter off
+        QTest::addColumn<bool>("deboningHours");
+        QTest::newRow("line 1 (lots), every date") << 1.0 << true << 0 << false;
+        QTest::newRow("line 2, every date, sequestration left out") << 2.0 << false << 0 << false;
+        QTest::newRow("line 1 (lots), last two slaughter days") << 1.0 << true << 2 << false;
+        QTest::newRow("line 2, last slaughter day") << 2.0 << false << 1 << false;
+        QTest::newRow("line 1 (lots), deboning hours") << 1.0 << true << 0 << true;
+        QTest::newRow("line 2, slaughter days and deboning hours") << 2.0 << true << 3 << true;
+    }
+
     void countMatchesTheRows()
     {
+        QFETCH(double, line);
+        QFETCH(bool, sequestration);
+        QFETCH(int, slaughterDays);
+        QFETCH(bool, deboningHours);
         TF_RMapeamentoDesossaV6 &w = showWindow();
-        for (const double line : {1.0, 2.0}) {
-            QVERIFY(w.selectLineById(line));
-            for (const bool sequestration : {true, false}) {
-                w.cbCamarasSequestro()->setChecked(sequestration);
-                QTemporaryDir out;
-                VERIFY_NO_THROW(w.printToPdf(out.filePath(QStringLiteral("r.pdf"))));
-                qint64 counted = -1;
-                VERIFY_NO_THROW(counted = report::countReportRows(plant->session->DBXConnection,
-                                                                  w.relatorioParametros()));
-                QCOMPARE(counted, qint64(w.reportData()->cds_Relatorio.rowCount()));
-                QVERIFY(counted > 0);
-            }
-        }
+        QVERIFY(w.selectLineById(line));
+        w.cbCamarasSequestro()->setChecked(sequestration);
+        const QDate last = WindowFixture::lastDay();
+        w.cbFiltrarDataAbate()->setChecked(slaughterDays > 0);
+        w.cbFiltrarDataAbateClick(w.cbFiltrarDataAbate());
+        w.cxDateEditDataAbate()->setDate(last.addDays(1 - slaughterDays));
+        w.cxDateEditDataAbateFinal()->setDate(last);
+        w.cbFiltrarDataDesossa()->setChecked(deboningHours);
+        w.cbFiltrarDataDesossaClick(w.cbFiltrarDataDesossa());
+        w.cxDateEditDataDesossaInicial()->setDateTime(QDateTime(last, QTime(11, 0)));
+        w.cxDateEditDataDesossaFinal()->setDateTime(QDateTime(last, QTime(15, 0)));
+
+        QTemporaryDir out;
+        VERIFY_NO_THROW(w.printToPdf(out.filePath(QStringLiteral("r.pdf"))));
+        const qint64 rows = w.reportData()->cds_Relatorio.rowCount();
+        QVERIFY(rows > 0);
+        db::Connection &connection = plant->session->DBXConnection;
+        const report::RelatorioParametros parametros = w.relatorioParametros();
+        qint64 counted = -1;
+        VERIFY_NO_THROW(counted = report::countReportRows(connection, parametros));
+        QCOMPARE(counted, rows);
+        report::ReportRowBound bound;
+        VERIFY_NO_THROW(bound = report::boundReportRows(connection, parametros));
+        QVERIFY2(bound.rows >= rows, qPrintable(QStringLiteral("%1 < %2").arg(bound.rows).arg(rows)));
+        if (!bound.lots)
+            QCOMPARE(report::countReportRows(connection, parametros, false), rows);
+        QCOMPARE(bound.lots, line == 1.0); // the plant's piece-weighed and received lots are line 1's
+
+        // The question comes from the exact count: at the limit not asked, one row under it asked.
+        report::LargeRequestLimits limits{rows, 0};
+        QVERIFY(!report::largeRequestRows(connection, parametros, limits));
+        limits.rows = rows - 1;
+        QCOMPARE(report::largeRequestRows(connection, parametros, limits), std::optional<qint64>(rows));
+    }
+
+    void questionText()
+    {
         QCOMPARE(report::largeRequestQuestion(25000),
                  QStringLiteral("O relatório terá cerca de 455 páginas (25.000 quartos). Continuar?"));
     }
