@@ -178,7 +178,7 @@ private Q_SLOTS:
                         button->click();
                 }
             },
-            asked ? 100000 : 50);
+            asked ? test::UntilShown : 50);
         const test::ModalWatch preview = test::whenModalShown<framework::TCF_Preview7>(
             [](framework::TCF_Preview7 *shown) { shown->close(); }, runs ? test::UntilShown : 50);
         w.B_Visualiza()->click();
