@@ -285,7 +285,7 @@ void PageViewer::paintEvent(QPaintEvent *event)
     painter.fillRect(page, Qt::white);
     painter.setClipRect(page.intersected(event->rect()));
     const double scale = pixelsPerMillimetre();
-    PagePainter::paintPage(*m_pages, m_page - 1, painter, page.topLeft(), scale);
+    PagePainter::paintPage(*m_pages, m_page - 1, painter, page.topLeft(), scale, &m_shaper);
     if (m_markedPage == m_page) {
         const QRectF mark(page.left() + m_markedArea.x() * scale, page.top() + m_markedArea.y() * scale,
                           m_markedArea.width() * scale, m_markedArea.height() * scale);
