@@ -122,13 +122,21 @@ void PdfFonts::learnText(Face &face, const QList<quint32> &glyphs, const QString
         if (glyph < face.text.size() && face.text[glyph].isEmpty() && glyph != 0)
             face.text[glyph] = characters;
     };
+    const auto find = [&chars](quint32 glyph, size_t from) {
+        for (size_t at = from; at < chars.size(); ++at) {
+            if (chars[at].second == glyph)
+                return at;
+        }
+        return chars.size();
+    };
+    // A run is one line of the text, so its first glyph may lie anywhere in the text.
     size_t next = 0;
     for (qsizetype k = 0; k < glyphs.size(); ++k) {
         const quint32 g = glyphs[k];
-        size_t at = next;
-        while (at < chars.size() && at < next + 16 && chars[at].second != g)
-            ++at;
-        if (at < chars.size() && chars[at].second == g) {
+        size_t at = find(g, next);
+        if (at == chars.size())
+            at = find(g, 0);
+        if (at < chars.size()) {
             note(g, chars[at].first);
             next = at + 1;
             continue;
