@@ -12,6 +12,7 @@
 #include "report/PlantConnection.h"
 #include "report/U_RMapeamentoDesossaV6.h"
 #include "reporting/PageSet.h"
+#include "reporting/PageViewer.h"
 #include "reporting/PdfDevice.h"
 #include "reporting/PeakMemory.h"
 #include "session/DatabaseRoutines.h"
@@ -37,6 +38,28 @@ namespace {
 double seconds(const QElapsedTimer &timer)
 {
     return timer.nsecsElapsed() / 1e9;
+}
+
+// The preview turning pages of the request as a person pages through it: each page shown once, in
+// an order that jumps, then the same pages again. Milliseconds a page.
+std::pair<double, double> previewPageTurns(const std::shared_ptr<reporting::PageSet> &pages)
+{
+    reporting::PageViewer viewer;
+    viewer.resize(1000, 800);
+    viewer.setPages(pages);
+    viewer.show();
+    constexpr int Turns = 200;
+    double perPage[2] = {0, 0};
+    for (double &round : perPage) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < Turns; ++i) {
+            viewer.gotoPage(1 + (i * 37) % viewer.pageCount());
+            viewer.viewport()->grab();
+        }
+        round = double(timer.nsecsElapsed()) / 1e6 / Turns;
+    }
+    return {perPage[0], perPage[1]};
 }
 
 // One request the way the window runs it, timed by phase; prints the figures under `name`.
@@ -104,6 +127,14 @@ void measure(const char *name, db::Connection &connection, report::RelatorioPara
         bench::printAgainstGoal("month_painting", painting, "s", bench::Goal::AtMost, 3.5);
     else
         std::printf("%s_painting: %.3f s\n", name, painting);
+    if (month) {
+        // The painter's drawText on every page took 7.6 ms a page here before texts were shaped
+        // once (this machine, same request).
+        const auto [first, again] = previewPageTurns(pages);
+        bench::printAgainstGoal("month_preview_page_turn", first, "ms", bench::Goal::AtMost, 7.6 / 2,
+                                ", half the painter's drawText");
+        std::printf("month_preview_page_turn_again: %.2f ms\n", again);
+    }
     std::printf("%s_count_statement: %.3f s (%lld rows counted)\n", name, countSeconds, counted);
     std::printf("%s_legend_gap_statement: %.3f s\n", name, gap);
     std::printf("%s_total: %.3f s\n", name, seconds(total));

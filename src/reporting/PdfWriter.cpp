@@ -19,8 +19,9 @@ namespace {
 
 constexpr double PointsPerMillimetre = PointsPerInch / MillimetresPerInch;
 constexpr double PointsPerDot = PointsPerInch / TextMeasurer::Resolution;
-// Chosen by measurement on a listing of 100,000 rows: level 1 writes pages about twice as fast as
-// the default level for files about 15 % larger.
+// Chosen by measurement (100,000 rows, 2,756 pages): level 1 deflates a page in 0.2 ms against
+// 0.5 ms at zlib's default level 6, for a file 26 % larger (17.2 against 13.7 MB); stored pages
+// would take 82 MB.
 constexpr int PageLevel = 1;
 constexpr int ImageLevel = 6;
 // Object numbers fixed before the pages: catalog, page tree, shared resources, document information.
