@@ -128,11 +128,11 @@ void measure(const char *name, db::Connection &connection, report::RelatorioPara
     else
         std::printf("%s_painting: %.3f s\n", name, painting);
     if (month) {
-        // The painter's drawText on every page took 7.6 ms a page here before texts were shaped
-        // once (this machine, same request).
+        // Before texts were shaped once, the painter's drawText on every paint took 2.7 ms a page
+        // here (the same request, this machine); the goal is half of it.
         const auto [first, again] = previewPageTurns(pages);
-        bench::printAgainstGoal("month_preview_page_turn", first, "ms", bench::Goal::AtMost, 7.6 / 2,
-                                ", half the painter's drawText");
+        bench::printAgainstGoal("month_preview_page_turn", first, "ms", bench::Goal::AtMost, 2.7 / 2,
+                                ", half of drawText's 2.7 ms");
         std::printf("month_preview_page_turn_again: %.2f ms\n", again);
     }
     std::printf("%s_count_statement: %.3f s (%lld rows counted)\n", name, countSeconds, counted);
