@@ -92,7 +92,7 @@ int PdfFonts::faceOf(const QRawFont &font)
     return face;
 }
 
-void PdfFonts::use(int face, const QList<quint32> &glyphs, const QString &text)
+void PdfFonts::use(int face, const QVector<quint32> &glyphs, const QString &text)
 {
     Face &f = m_faces[size_t(face)];
     bool unknown = false;
@@ -108,13 +108,13 @@ void PdfFonts::use(int face, const QList<quint32> &glyphs, const QString &text)
 
 // Pairs glyphs with the characters they were shaped from, left to right: a glyph of a character's
 // own is that character; any other (a ligature) stands for the characters up to the next glyph's.
-void PdfFonts::learnText(Face &face, const QList<quint32> &glyphs, const QString &text)
+void PdfFonts::learnText(Face &face, const QVector<quint32> &glyphs, const QString &text)
 {
     std::vector<std::pair<QString, quint32>> chars;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QString c = text.mid(i, length);
-        const QList<quint32> own = face.font.glyphIndexesForString(c);
+        const QVector<quint32> own = face.font.glyphIndexesForString(c);
         chars.emplace_back(c, own.isEmpty() ? quint32(0) : own.first());
         i += length - 1;
     }

@@ -4,6 +4,7 @@
 
 #include <QRawFont>
 #include <QString>
+#include <QVector>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,7 @@ public:
     // cannot be embedded this way.
     int faceOf(const QRawFont &font);
     // Notes glyphs of face `face` drawn for `text` (the string they were shaped from).
-    void use(int face, const QList<quint32> &glyphs, const QString &text);
+    void use(int face, const QVector<quint32> &glyphs, const QString &text);
     int faceCount() const { return int(m_faces.size()); }
     // A glyph's advance in thousandths of the font size, as the font's widths give it.
     double width(int face, quint32 glyph) const;
@@ -36,7 +37,7 @@ private:
         std::vector<bool> used;
         std::vector<QString> text; // by glyph: the characters it shows
     };
-    void learnText(Face &face, const QList<quint32> &glyphs, const QString &text);
+    void learnText(Face &face, const QVector<quint32> &glyphs, const QString &text);
 
     std::vector<Face> m_faces;
     std::vector<std::pair<QRawFont, int>> m_known; // raw fonts (one per size) already seen

@@ -242,7 +242,7 @@ private:
         for (const QGlyphRun &run : shaped.runs) {
             const QRawFont font = run.rawFont();
             const int face = m_fonts.faceOf(font);
-            const QList<quint32> glyphs = run.glyphIndexes();
+            const QVector<quint32> glyphs = run.glyphIndexes();
             m_fonts.use(face, glyphs, item.text);
             const double size = font.pixelSize() * PointsPerDot;
             if (face != m_face || size != m_size) {
@@ -263,7 +263,7 @@ private:
 
     // Glyphs placed from the first one by their widths, with a correction wherever the shaped
     // position differs by a thousandth of the font size or more; a new line where the baseline moves.
-    void glyphRun(int face, double size, const QList<quint32> &glyphs, const QVector<QPointF> &positions,
+    void glyphRun(int face, double size, const QVector<quint32> &glyphs, const QVector<QPointF> &positions,
                   double left, double top)
     {
         const qsizetype count = std::min(glyphs.size(), positions.size());

@@ -74,7 +74,7 @@ const ShapedText &TextShaper::shape(const ItemStyle &style, const QString &text,
 
 // The steps of QPainter::drawText(rect, flags, text) for left-to-right text: lines on whole dots,
 // the leading between them, the last line the box can show, then each line aligned on its own.
-ShapedText TextShaper::layOut(const Font &font, int flags, const QSizeF &box, const QString &text) const
+ShapedText TextShaper::layOut(const Font &font, int flags, const QSizeF &box, const QString &text)
 {
     ShapedText shaped;
     if (text.isEmpty())

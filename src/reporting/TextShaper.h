@@ -53,7 +53,7 @@ private:
         size_t operator()(const Key &key) const;
     };
     int fontIndex(const ItemStyle &style);
-    ShapedText layOut(const Font &font, int flags, const QSizeF &box, const QString &text) const;
+    ShapedText layOut(const Font &font, int flags, const QSizeF &box, const QString &text);
 
     QImage m_device;
     std::vector<Font> m_fonts;
