@@ -104,8 +104,10 @@ void measure(const char *name, db::Connection &connection, report::RelatorioPara
     const double layout = seconds(phase);
 
     phase.restart();
+    const std::clock_t paintingCpu = std::clock();
     reporting::PdfDevice::write(*pages, pdf);
     const double painting = seconds(phase);
+    const double paintingCpuSeconds = double(std::clock() - paintingCpu) / CLOCKS_PER_SEC;
 
     // Asked only when the legend's totals and the report's differ.
     phase.restart();
@@ -127,6 +129,7 @@ void measure(const char *name, db::Connection &connection, report::RelatorioPara
         bench::printAgainstGoal("month_painting", painting, "s", bench::Goal::AtMost, 3.5);
     else
         std::printf("%s_painting: %.3f s\n", name, painting);
+    std::printf("%s_painting_cpu: %.3f s\n", name, paintingCpuSeconds);
     if (month) {
         // Before texts were shaped once, the painter's drawText on every paint took 2.7 ms a page
         // here (the same request, this machine); the goal is half of it.
