@@ -111,8 +111,8 @@ void PdfFonts::use(int face, const QVector<quint32> &glyphs, const QString &text
 void PdfFonts::learnText(Face &face, const QVector<quint32> &glyphs, const QString &text)
 {
     std::vector<std::pair<QString, quint32>> chars;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    for (int i = 0; i < int(text.size()); ++i) {
+        const int length = text[i].isHighSurrogate() && i + 1 < int(text.size()) ? 2 : 1;
         const QString c = text.mid(i, length);
         const QVector<quint32> own = face.font.glyphIndexesForString(c);
         chars.emplace_back(c, own.isEmpty() ? quint32(0) : own.first());

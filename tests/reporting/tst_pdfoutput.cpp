@@ -148,6 +148,32 @@ int differingPixels(const QImage &a, const QImage &b, int step)
     return count;
 }
 
+// Pixels of either image with no pixel of like grey (within `step`) at most one pixel away in the
+// other: content that is missing or misplaced, not a letter's edge or a text rounded to the next
+// pixel row.
+int unmatchedPixels(const QImage &a, const QImage &b, int step)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    const auto grey = [](const QImage &image, int x, int y) {
+        return qGray(reinterpret_cast<const QRgb *>(image.constScanLine(y))[x]);
+    };
+    int count = 0;
+    for (const auto &[from, to] : {std::pair(&a, &b), std::pair(&b, &a)}) {
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const int g = grey(*from, x, y);
+                bool matched = false;
+                for (int dy = std::max(0, y - 1); dy <= std::min(a.height() - 1, y + 1) && !matched; ++dy)
+                    for (int dx = std::max(0, x - 1); dx <= std::min(a.width() - 1, x + 1) && !matched; ++dx)
+                        matched = std::abs(grey(*to, dx, dy) - g) <= step;
+                count += matched ? 0 : 1;
+            }
+        }
+    }
+    return count;
+}
+
 // What else a report may draw: wrapped, aligned, clipped, coloured and accented texts, boxes,
 // rules and a picture with transparency.
 std::shared_ptr<PageSet> stylePages()
@@ -326,7 +352,7 @@ void PdfOutputTest::screenShowsWhatThePainterDrew()
                               std::min(shaped.width() / paper.width(), shaped.height() / paper.height()));
             painter.end();
             const int pixels = shaped.width() * shaped.height();
-            const int differing = differingPixels(shaped, drawn, 25);
+            const int differing = unmatchedPixels(shaped, drawn, 25);
             QVERIFY2(differing < pixels / 1000,
                      qPrintable(QStringLiteral("page %1: %2 pixels").arg(page).arg(differing)));
         }
