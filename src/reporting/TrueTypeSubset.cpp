@@ -13,8 +13,7 @@ quint32 u16(const QByteArray &table, qsizetype at)
 {
     if (at < 0 || at + 2 > table.size())
         return 0;
-    const auto *bytes = reinterpret_cast<const uchar *>(table.constData());
-    return quint32(bytes[at]) << 8 | bytes[at + 1];
+    return quint32(quint8(table.at(at))) << 8 | quint8(table.at(at + 1));
 }
 
 int s16(const QByteArray &table, qsizetype at)
