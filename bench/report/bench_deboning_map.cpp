@@ -11,9 +11,12 @@
 #include "report/LegendReconciliation.h"
 #include "report/PlantConnection.h"
 #include "report/U_RMapeamentoDesossaV6.h"
+#include "reporting/PagePainter.h"
 #include "reporting/PageSet.h"
+#include "reporting/PageViewer.h"
 #include "reporting/PdfDevice.h"
 #include "reporting/PeakMemory.h"
+#include "reporting/TextShaper.h"
 #include "session/DatabaseRoutines.h"
 #include "session/RolePasswordSetting.h"
 #include "session/U_Global_Library.h"
@@ -24,6 +27,7 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
@@ -38,6 +42,51 @@ namespace {
 double seconds(const QElapsedTimer &timer)
 {
     return timer.nsecsElapsed() / 1e9;
+}
+
+// The preview turning pages of the request as a person pages through it: each page shown once, in
+// an order that jumps, then the same pages again; and the painting of those pages' items alone, at
+// the size the preview shows them (a turn also grabs, fills and frames the view). Milliseconds a
+// page.
+struct PreviewFigures {
+    double turn = 0, turnAgain = 0, paint = 0, paintCpu = 0;
+};
+
+PreviewFigures previewFigures(const std::shared_ptr<reporting::PageSet> &pages)
+{
+    constexpr int Turns = 200;
+    const auto page = [&pages](int i) { return (i * 37) % pages->pageCount(); };
+    PreviewFigures figures;
+    reporting::PageViewer viewer;
+    viewer.resize(1000, 800);
+    viewer.setPages(pages);
+    viewer.show();
+    for (double *round : {&figures.turn, &figures.turnAgain}) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < Turns; ++i) {
+            viewer.gotoPage(1 + page(i));
+            viewer.viewport()->grab();
+        }
+        *round = double(timer.nsecsElapsed()) / 1e6 / Turns;
+    }
+    // One image for every page, not cleared: what a page's items cost, nothing else; measured on
+    // the second painting, as the preview paints a page it shows again (its texts are shaped).
+    QImage image(1000, 1414, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const double scale = image.width() / pages->pageSize().width();
+    reporting::TextShaper shaper;
+    for (int i = 0; i < Turns; ++i)
+        reporting::PagePainter::paintPage(*pages, page(i), painter, QPointF(0, 0), scale, &shaper);
+    QElapsedTimer timer;
+    timer.start();
+    const std::clock_t cpu = std::clock();
+    for (int i = 0; i < Turns; ++i)
+        reporting::PagePainter::paintPage(*pages, page(i), painter, QPointF(0, 0), scale, &shaper);
+    figures.paint = double(timer.nsecsElapsed()) / 1e6 / Turns;
+    figures.paintCpu = double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC / Turns;
+    return figures;
 }
 
 // One request the way the window runs it, timed by phase; prints the figures under `name`.
@@ -86,8 +135,10 @@ void measure(const char *name, db::Connection &connection, report::RelatorioPara
     const double layout = seconds(phase);
 
     phase.restart();
+    const std::clock_t paintingCpu = std::clock();
     reporting::PdfDevice::write(*pages, pdf);
     const double painting = seconds(phase);
+    const double paintingCpuSeconds = double(std::clock() - paintingCpu) / CLOCKS_PER_SEC;
 
     // Asked only when the legend's totals and the report's differ.
     phase.restart();
@@ -109,6 +160,20 @@ void measure(const char *name, db::Connection &connection, report::RelatorioPara
         bench::printAgainstGoal("month_painting", painting, "s", bench::Goal::AtMost, 3.5);
     else
         std::printf("%s_painting: %.3f s\n", name, painting);
+    std::printf("%s_painting_cpu: %.3f s\n", name, paintingCpuSeconds);
+    if (month) {
+        // Before texts were shaped once (drawText on every paint, the whole view filled twice),
+        // three runs on this shared machine: a turn 3.5 to 3.9 ms, the items of a page 2.6 ms of
+        // processor time. The goal is half of each. What is left of the items' time is Qt's raster
+        // engine drawing glyphs (two thirds) and rules; shaping is done once a text.
+        const PreviewFigures preview = previewFigures(pages);
+        bench::printAgainstGoal("month_preview_page_turn", preview.turn, "ms", bench::Goal::AtMost, 3.7 / 2,
+                                ", half of 3.7 ms before");
+        std::printf("month_preview_page_turn_again: %.2f ms\n", preview.turnAgain);
+        std::printf("month_preview_page_painting: %.2f ms\n", preview.paint);
+        bench::printAgainstGoal("month_preview_page_painting_cpu", preview.paintCpu, "ms",
+                                bench::Goal::AtMost, 2.64 / 2, ", half of 2.64 ms before");
+    }
     std::printf("%s_count_statement: %.3f s (%lld rows counted)\n", name, countSeconds, counted);
     // A small request pays the bound only; a large one the bound and the exact count, and it is
     // asked about anyway.

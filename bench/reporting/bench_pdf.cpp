@@ -1,5 +1,16 @@
-// Engine to PDF against the plain QPainter floor, for 10,000 and 100,000 rows.
-//   bench_reporting_pdf [--keep DIR] [ROWS...]
+// Engine to PDF against the plain QPainter-on-QPdfWriter program, for 10,000 and 100,000 rows.
+//
+// Where the time went when the engine painted through QPainter on QPdfWriter (perf, 10,000 rows;
+// the engine then took as long as the plain program): zlib 30 % (Qt deflates every content stream
+// at its default level), QtGui 28 % (the PDF engine turning every glyph into a "Td <gid> Tj" of
+// its own, drawText laying out each text again), QtCore 15 % (QIODevice writes of a few bytes
+// each), libc 10 % (memmove and strlen behind those writes), HarfBuzz 7 %, kernel page faults 7 %,
+// our own code under 1 %. Now PdfWriter writes pages from the laid-out PageSet: each distinct
+// text shaped once (TextShaper), one TJ per line, content built in one buffer, deflated at level
+// 1, fonts embedded once as subsets at the end. What remains (100,000 rows, layout included):
+// our layout and writer about 20 %, zlib 15 %, shaping new texts (QtGui, HarfBuzz) 21 %, malloc
+// and copies 16 %.
+//   bench_reporting_pdf [--keep DIR] [--engine-only] [ROWS...]   (--engine-only: for a profiler)
 #include "DemoReport.h"
 #include "Goal.h"
 #include "PlainListing.h"
@@ -24,6 +35,7 @@ int main(int argc, char **argv)
         keep = args.at(1);
         args = args.mid(2);
     }
+    const bool engineOnly = args.removeAll(QStringLiteral("--engine-only")) > 0;
     QList<int> sizes;
     for (const QString &a : args)
         sizes << a.toInt();
@@ -40,6 +52,10 @@ int main(int argc, char **argv)
     }
     for (const int rows : sizes) {
         auto demo = demo::make(rows);
+        if (engineOnly) {
+            PdfDevice::write(*ReportGenerator(*demo.report).generate(), dir + QStringLiteral("/engine.pdf"));
+            continue;
+        }
         demo.report->setPrintDateTime(QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
         const QString enginePath = dir + QStringLiteral("/engine-%1.pdf").arg(rows);
         const QString plainPath = dir + QStringLiteral("/plain-%1.pdf").arg(rows);
@@ -65,15 +81,15 @@ int main(int argc, char **argv)
         std::printf("pdf_engine_layout_%d_rows: %.0f ms\n", rows, layout);
         std::printf("pdf_engine_pages_%d_rows: %d pages\n", rows, pages->pageCount());
         std::printf("pdf_engine_over_plain_%d_rows: %.2f ratio\n", rows, engine / plain);
-        // The engine may take up to twice the plain program's time for the same listing.
+        // The engine must write pages at least twice as fast as the plain program.
         const double pagesPerSecond = pages->pageCount() / (engine / 1000.0);
         const double plainPagesPerSecond = pages->pageCount() / (plain / 1000.0);
         const QByteArray name = QStringLiteral("pdf_engine_pages_per_second_%1_rows").arg(rows).toUtf8();
-        const QByteArray note = QStringLiteral(", half the plain program's %1 pages/s")
+        const QByteArray note = QStringLiteral(", twice the plain program's %1 pages/s")
                                     .arg(plainPagesPerSecond, 0, 'f', 0)
                                     .toUtf8();
         r13::bench::printAgainstGoal(name.constData(), pagesPerSecond, "pages/s", r13::bench::Goal::AtLeast,
-                                     plainPagesPerSecond / 2, note.constData());
+                                     plainPagesPerSecond * 2, note.constData());
         std::printf("pdf_engine_over_plain_cpu_%d_rows: %.2f ratio\n", rows, engineCpu / plainCpu);
         std::fflush(stdout);
     }

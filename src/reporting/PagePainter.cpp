@@ -2,13 +2,13 @@
 
 #include "reporting/PageSet.h"
 #include "reporting/TextMeasurer.h"
+#include "reporting/TextShaper.h"
 #include "reporting/Units.h"
 
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTransform>
-#include <algorithm>
-#include <vector>
+#include <optional>
 
 namespace r13::reporting {
 
@@ -23,23 +23,6 @@ double measuringDotsPerDevicePixel(double pixelsPerMillimetre)
     return TextMeasurer::Resolution / (pixelsPerMillimetre * MillimetresPerInch);
 }
 
-// Font point sizes are given for the paper; the device's own resolution decides its pixels, so
-// scale them to land on the measuring resolution.
-std::vector<QFont> fontsFor(const PageSet &pages, const QPainter &painter)
-{
-    const int deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 96;
-    const double scale = double(TextMeasurer::Resolution) / (deviceDpi > 0 ? deviceDpi : 96);
-    std::vector<QFont> fonts;
-    fonts.reserve(size_t(pages.styleCount()));
-    for (int i = 0; i < pages.styleCount(); ++i) {
-        const ItemStyle &style = pages.style(i);
-        QFont font = style.font();
-        font.setPointSizeF(std::max(0.1, style.pointSize * scale));
-        fonts.push_back(font);
-    }
-    return fonts;
-}
-
 QPen penFor(const ItemStyle &style, double pixelsPerMillimetre)
 {
     const double width = millimetresFromPoints(style.penWidthPoints) * pixelsPerMillimetre;
@@ -52,15 +35,17 @@ QPen penFor(const ItemStyle &style, double pixelsPerMillimetre)
 } // namespace
 
 void PagePainter::paintPage(const PageSet &pages, int index, QPainter &painter, const QPointF &origin,
-                            double pixelsPerMillimetre)
+                            double pixelsPerMillimetre, TextShaper *shaper)
 {
     if (index < 0 || index >= pages.pageCount())
         return;
+    std::optional<TextShaper> ownShaper;
+    if (!shaper)
+        shaper = &ownShaper.emplace();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    const std::vector<QFont> fonts = fontsFor(pages, painter);
     const double s = pixelsPerMillimetre;
     const QTransform deviceSpace = painter.worldTransform();
     const double dots = measuringDotsPerDevicePixel(s);
@@ -71,7 +56,6 @@ void PagePainter::paintPage(const PageSet &pages, int index, QPainter &painter, 
             painter.setWorldTransform(text ? textSpace : deviceSpace);
         inTextSpace = text;
     };
-    int currentFont = -1;
     for (const PageItem &item : pages.page(index).items) {
         useTextSpace(item.kind == PageItem::Kind::Text);
         const ItemStyle &style = pages.style(item);
@@ -79,15 +63,19 @@ void PagePainter::paintPage(const PageSet &pages, int index, QPainter &painter, 
                           double(item.width) * s, double(item.height) * s);
         switch (item.kind) {
         case PageItem::Kind::Text: {
-            if (currentFont != item.style) {
-                painter.setFont(fonts[item.style]);
-                currentFont = item.style;
-            }
+            const ShapedText &shaped = shaper->shape(style, item.text, item.rect().size());
+            if (shaped.runs.empty())
+                break;
             painter.setPen(QColor::fromRgba(style.textColor));
-            int flags = style.alignment;
-            if (style.wordWrap)
-                flags |= Qt::TextWordWrap;
-            painter.drawText(QRectF(rect.topLeft() * dots, rect.size() * dots), flags, item.text);
+            const QRectF box(rect.topLeft() * dots, rect.size() * dots);
+            if (shaped.clip) {
+                painter.save();
+                painter.setClipRect(box, Qt::IntersectClip);
+            }
+            for (const QGlyphRun &run : shaped.runs)
+                painter.drawGlyphRun(box.topLeft(), run);
+            if (shaped.clip)
+                painter.restore();
             break;
         }
         case PageItem::Kind::Rectangle:

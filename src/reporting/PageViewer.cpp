@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegion>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
@@ -277,15 +278,22 @@ QImage PageViewer::thumbnail(int absolutePageNo, const QSize &size) const
 void PageViewer::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), palette().color(QPalette::Dark));
-    if (!m_pages || m_page < 1)
+    if (!m_pages || m_page < 1) {
+        painter.fillRect(event->rect(), palette().color(QPalette::Dark));
         return;
+    }
+    // Each pixel filled once: the page covers most of the view, and filling it twice costs as much
+    // as painting its texts.
     const QRect page = pageRect();
-    painter.fillRect(page.translated(3, 3), palette().color(QPalette::Shadow));
-    painter.fillRect(page, Qt::white);
+    const QRect shadow = page.translated(3, 3);
+    for (const QRect &rect : QRegion(event->rect()).subtracted(QRegion(page).united(shadow)))
+        painter.fillRect(rect, palette().color(QPalette::Dark));
+    for (const QRect &rect : QRegion(shadow).subtracted(page).intersected(event->rect()))
+        painter.fillRect(rect, palette().color(QPalette::Shadow));
+    painter.fillRect(page.intersected(event->rect()), Qt::white);
     painter.setClipRect(page.intersected(event->rect()));
     const double scale = pixelsPerMillimetre();
-    PagePainter::paintPage(*m_pages, m_page - 1, painter, page.topLeft(), scale);
+    PagePainter::paintPage(*m_pages, m_page - 1, painter, page.topLeft(), scale, &m_shaper);
     if (m_markedPage == m_page) {
         const QRectF mark(page.left() + m_markedArea.x() * scale, page.top() + m_markedArea.y() * scale,
                           m_markedArea.width() * scale, m_markedArea.height() * scale);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reporting/TextShaper.h"
+
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QRectF>
@@ -109,6 +111,7 @@ private:
     QString m_status;
     int m_markedPage = 0;
     QRectF m_markedArea;
+    TextShaper m_shaper; // kept between paints: turning back to a page shapes nothing again
 };
 
 } // namespace r13::reporting

@@ -4,8 +4,11 @@
 #include "reporting/PagePainter.h"
 #include "reporting/PageRange.h"
 #include "reporting/PageSet.h"
+#include "reporting/PdfFile.h"
+#include "reporting/PdfWriter.h"
 #include "reporting/ReportError.h"
 #include "reporting/SafeFileWriter.h"
+#include "reporting/TextShaper.h"
 #include "reporting/Units.h"
 
 #include <QPainter>
@@ -14,6 +17,22 @@
 namespace r13::reporting {
 
 void PdfDevice::write(const PageSet &pages, const QString &path, int fromPage, int toPage)
+{
+    const PageRange range = PageRange::of(pages, fromPage, toPage);
+    {
+        SafeFileWriter file(path);
+        try {
+            PdfWriter::write(pages, range, *file.device());
+            file.commit();
+            return;
+        } catch (const PdfUnsupported &) {
+            // Drawn by the painter below; the file writer discards what was written.
+        }
+    }
+    writeWithPainter(pages, path, fromPage, toPage);
+}
+
+void PdfDevice::writeWithPainter(const PageSet &pages, const QString &path, int fromPage, int toPage)
 {
     const PageRange range = PageRange::of(pages, fromPage, toPage);
     SafeFileWriter file(path);
@@ -27,12 +46,13 @@ void PdfDevice::write(const PageSet &pages, const QString &path, int fromPage, i
         if (!painter.begin(&writer))
             throw ReportError(QStringLiteral("Não foi possível gerar o PDF \"%1\".").arg(path));
         const double pixelsPerMillimetre = writer.resolution() / MillimetresPerInch;
+        TextShaper shaper;
         for (int number = range.first; number <= range.last; ++number) {
             if (number > range.first && !writer.newPage()) {
                 file.fail(QStringLiteral("falha ao iniciar a página %1.").arg(number));
                 break;
             }
-            PagePainter::paintPage(pages, number - 1, painter, QPointF(0, 0), pixelsPerMillimetre);
+            PagePainter::paintPage(pages, number - 1, painter, QPointF(0, 0), pixelsPerMillimetre, &shaper);
         }
         painter.end();
     }

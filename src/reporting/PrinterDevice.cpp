@@ -5,6 +5,7 @@
 #include "reporting/PageRange.h"
 #include "reporting/PageSet.h"
 #include "reporting/ReportError.h"
+#include "reporting/TextShaper.h"
 #include "reporting/Units.h"
 
 #include <QPainter>
@@ -34,12 +35,13 @@ void PrinterDevice::print(const PageSet &pages, QPrinter &printer, int fromPage,
         throw ReportError(QStringLiteral("Não foi possível iniciar a impressão em \"%1\".")
                               .arg(toFile ? printer.outputFileName() : printer.printerName()));
     const double pixelsPerMillimetre = printer.resolution() / MillimetresPerInch;
+    TextShaper shaper;
     for (int number = range.first; number <= range.last; ++number) {
         if (number > range.first && !printer.newPage()) {
             printer.abort();
             throw ReportError(QStringLiteral("A impressão falhou na página %1.").arg(number));
         }
-        PagePainter::paintPage(pages, number - 1, painter, QPointF(0, 0), pixelsPerMillimetre);
+        PagePainter::paintPage(pages, number - 1, painter, QPointF(0, 0), pixelsPerMillimetre, &shaper);
     }
     if (!painter.end())
         throw ReportError(QStringLiteral("A impressão não foi concluída."));

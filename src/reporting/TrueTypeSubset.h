@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QRectF>
+#include <vector>
+
+class QRawFont;
+
+namespace r13::reporting {
+
+// A TrueType face read from its tables (glyph outlines in `glyf`): the metrics a PDF font needs and
+// a copy of the face that keeps only the glyphs a document uses, under their own glyph numbers.
+class TrueTypeSubset {
+public:
+    explicit TrueTypeSubset(const QRawFont &font);
+
+    // False for faces without TrueType outlines (CFF), which this class cannot cut.
+    bool isValid() const { return m_valid; }
+    int glyphCount() const { return m_glyphCount; }
+    int unitsPerEm() const { return m_unitsPerEm; }
+    // Font units.
+    QRectF boundingBox() const { return m_box; }
+    int ascent() const { return m_ascent; }
+    int descent() const { return m_descent; }
+    int advance(quint32 glyph) const;
+
+    // The face with the outlines of `used` glyphs (indexed by glyph; .notdef and the parts of
+    // composite glyphs are added) and empty outlines for every other glyph.
+    QByteArray subset(std::vector<bool> used) const;
+
+private:
+    QByteArray glyph(quint32 index) const;
+
+    bool m_valid = false;
+    int m_glyphCount = 0;
+    int m_unitsPerEm = 1000;
+    int m_ascent = 0, m_descent = 0, m_metricCount = 0;
+    bool m_longOffsets = false;
+    QRectF m_box;
+    QByteArray m_head, m_hhea, m_maxp, m_hmtx, m_loca, m_glyf, m_cvt, m_fpgm, m_prep;
+};
+
+} // namespace r13::reporting

@@ -1,0 +1,402 @@
+// The PDF writer and the shaped-text painter against the painter's drawText on Qt's own PDF device:
+// the same words at the same places, the same pixels but for antialiasing, fonts embedded with the
+// text they show (read back with poppler-utils).
+#include "DemoReport.h"
+#include "reporting/PageImage.h"
+#include "reporting/PageLayoutFor.h"
+#include "reporting/PageSet.h"
+#include "reporting/PdfDevice.h"
+#include "reporting/ReportGenerator.h"
+#include "reporting/TextMeasurer.h"
+#include "reporting/Units.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace r13::reporting;
+
+Q_DECLARE_METATYPE(std::shared_ptr<PageSet>)
+
+namespace {
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// What the painter drew before texts were shaped once: drawText with the style's flags for every
+// text, at the resolution the layout was measured at.
+void paintWithDrawText(const PageSet &pages, int index, QPainter &painter, double s)
+{
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
+    const double dots = TextMeasurer::Resolution / (s * MillimetresPerInch);
+    const QTransform device = painter.worldTransform();
+    const QTransform textSpace = QTransform::fromScale(1.0 / dots, 1.0 / dots) * device;
+    const double fontScale = double(TextMeasurer::Resolution) / painter.device()->logicalDpiY();
+    for (const PageItem &item : pages.page(index).items) {
+        const ItemStyle &style = pages.style(item);
+        const QRectF rect(item.x * s, item.y * s, item.width * s, item.height * s);
+        QPen pen(QColor::fromRgba(style.penColor), millimetresFromPoints(style.penWidthPoints) * s);
+        if (pen.widthF() < 1.0)
+            pen.setWidthF(0.0);
+        pen.setCapStyle(Qt::FlatCap);
+        switch (item.kind) {
+        case PageItem::Kind::Text: {
+            QFont font = style.font();
+            font.setPointSizeF(style.pointSize * fontScale);
+            painter.setWorldTransform(textSpace);
+            painter.setFont(font);
+            painter.setPen(QColor::fromRgba(style.textColor));
+            painter.drawText(QRectF(rect.topLeft() * dots, rect.size() * dots),
+                             style.alignment | (style.wordWrap ? int(Qt::TextWordWrap) : 0), item.text);
+            painter.setWorldTransform(device);
+            break;
+        }
+        case PageItem::Kind::Rectangle:
+            if (qAlpha(style.fillColor) > 0)
+                painter.fillRect(rect, QColor::fromRgba(style.fillColor));
+            if (style.penWidthPoints > 0) {
+                painter.setPen(pen);
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(rect);
+            }
+            break;
+        case PageItem::Kind::Line:
+            painter.setPen(pen);
+            painter.drawLine(rect.topLeft(), rect.bottomRight());
+            break;
+        case PageItem::Kind::Image:
+            painter.drawImage(rect, pages.image(item.image));
+            break;
+        }
+    }
+}
+
+void writeWithDrawText(const PageSet &pages, const QString &path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    writer.setPageLayout(pageLayoutFor(pages.pageSize()));
+    QPainter painter(&writer);
+    for (int i = 0; i < pages.pageCount(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        paintWithDrawText(pages, i, painter, 1200 / MillimetresPerInch);
+    }
+}
+
+struct Word {
+    int page;
+    QString text;
+    QRectF box;
+};
+
+// Every word with its box in points, as pdftotext reads it.
+std::vector<Word> words(const QString &pdf)
+{
+    std::vector<Word> result;
+    const QString html =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression tag(
+        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                       "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    int page = 0;
+    for (auto match = tag.globalMatch(html); match.hasNext();) {
+        const auto m = match.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        result.push_back({page, m.captured(5),
+                          QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                 QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return result;
+}
+
+QImage pageImage(const QString &pdf, int page, const QString &prefix)
+{
+    const QString number = QString::number(page);
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), number, QStringLiteral("-l"),
+         number, QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix});
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+// Pixels whose grey differs by more than `step` (of 255).
+int differingPixels(const QImage &a, const QImage &b, int step)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *la = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *lb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            count += std::abs(qGray(la[x]) - qGray(lb[x])) > step ? 1 : 0;
+    }
+    return count;
+}
+
+// Pixels of either image with no pixel of like grey (within `step`) at most one pixel away in the
+// other: content that is missing or misplaced, not a letter's edge or a text rounded to the next
+// pixel row.
+int unmatchedPixels(const QImage &a, const QImage &b, int step)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    const auto grey = [](const QImage &image, int x, int y) {
+        return qGray(reinterpret_cast<const QRgb *>(image.constScanLine(y))[x]);
+    };
+    int count = 0;
+    for (const auto &[from, to] : {std::pair(&a, &b), std::pair(&b, &a)}) {
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const int g = grey(*from, x, y);
+                bool matched = false;
+                for (int dy = std::max(0, y - 1); dy <= std::min(a.height() - 1, y + 1) && !matched; ++dy)
+                    for (int dx = std::max(0, x - 1); dx <= std::min(a.width() - 1, x + 1) && !matched; ++dx)
+                        matched = std::abs(grey(*to, dx, dy) - g) <= step;
+                count += matched ? 0 : 1;
+            }
+        }
+    }
+    return count;
+}
+
+// What else a report may draw: wrapped, aligned, clipped, coloured and accented texts, boxes,
+// rules and a picture with transparency.
+std::shared_ptr<PageSet> stylePages()
+{
+    auto pages = std::make_shared<PageSet>();
+    pages->setTitle(QStringLiteral("Estilos à prova"));
+    QImage picture(60, 30, QImage::Format_ARGB32);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x)
+            picture.setPixel(x, y, qRgba(x * 4, 255 - y * 8, 128, x < 10 ? 0 : 255));
+    const auto add = [&](Page &page, PageItem::Kind kind, const ItemStyle &style, QRectF rect,
+                         QString text = {}) {
+        PageItem item;
+        item.kind = kind;
+        item.style = quint16(pages->addStyle(style));
+        item.setRect(rect);
+        item.text = std::move(text);
+        if (kind == PageItem::Kind::Image)
+            item.image = pages->addImage(picture);
+        page.items.push_back(item);
+    };
+    ItemStyle title;
+    title.pointSize = 14;
+    title.bold = true;
+    title.alignment = Qt::AlignRight | Qt::AlignTop;
+    ItemStyle wrapped;
+    wrapped.wordWrap = true;
+    wrapped.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    ItemStyle centred;
+    centred.alignment = Qt::AlignCenter;
+    centred.pointSize = 10;
+    centred.textColor = 0xff1f4e99;
+    ItemStyle bottomRight;
+    bottomRight.alignment = Qt::AlignRight | Qt::AlignBottom;
+    bottomRight.italic = true;
+    ItemStyle plain;
+    ItemStyle box;
+    box.fillColor = 0xffeeeeee;
+    box.penWidthPoints = 0.75;
+    ItemStyle fill;
+    fill.fillColor = 0xffc8e0f4;
+    ItemStyle rule;
+    rule.penWidthPoints = 0.5;
+    ItemStyle hairline;
+    hairline.penColor = 0xff993333;
+
+    for (int n = 1; n <= 2; ++n) {
+        Page &page = pages->appendPage();
+        add(page, PageItem::Kind::Image, plain, QRectF(10, 10, 40, 20));
+        add(page, PageItem::Kind::Text, title, QRectF(60, 12, 140, 8),
+            QStringLiteral("Mapeamento de Quartos Desossados"));
+        add(page, PageItem::Kind::Rectangle, box, QRectF(10, 35, 190, 30));
+        add(page, PageItem::Kind::Rectangle, fill, QRectF(12, 37, 30, 12));
+        add(page, PageItem::Kind::Text, wrapped, QRectF(12, 37, 30, 26),
+            QStringLiteral(
+                "Habilitação conforme para exportação: câmara fria nº 3, ação corretiva concluída."));
+        add(page, PageItem::Kind::Text, centred, QRectF(50, 37, 40, 26), QStringLiteral("Produção"));
+        add(page, PageItem::Kind::Text, bottomRight, QRectF(95, 37, 40, 26),
+            QStringLiteral("Serviço de Inspeção Federal"));
+        add(page, PageItem::Kind::Text, plain, QRectF(140, 37, 12, 4), QStringLiteral("Sequência cortada"));
+        add(page, PageItem::Kind::Text, plain, QRectF(160, 37, 38, 12),
+            QStringLiteral("Linha um\nÁÉÍÓÚ ãõ ç — «fim»"));
+        add(page, PageItem::Kind::Line, rule, QRectF(10, 70, 190, 0));
+        add(page, PageItem::Kind::Line, hairline, QRectF(100, 72, 0, 20));
+        add(page, PageItem::Kind::Text, plain, QRectF(10, 280, 190, 4),
+            QStringLiteral("Página %1 de 2").arg(n));
+    }
+    return pages;
+}
+
+} // namespace
+
+class PdfOutputTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void writerDrawsWhatThePainterDrew_data();
+    void writerDrawsWhatThePainterDrew();
+    void screenShowsWhatThePainterDrew();
+    void pageRangeAndTranslucentFallback();
+
+private:
+    QTemporaryDir m_dir;
+    std::shared_ptr<PageSet> m_demo;
+};
+
+void PdfOutputTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY2(!run(QStringLiteral("pdfinfo"), {QStringLiteral("-v")}).isNull() ||
+                 QProcess::execute(QStringLiteral("pdffonts"), {QStringLiteral("-v")}) == 0,
+             "poppler-utils (scripts/install-deps.sh) must be installed");
+    auto demo = demo::make(400);
+    demo.report->setPrintDateTime(QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
+    m_demo = ReportGenerator(*demo.report).generate();
+}
+
+void PdfOutputTest::writerDrawsWhatThePainterDrew_data()
+{
+    QTest::addColumn<std::shared_ptr<PageSet>>("pages");
+    QTest::addColumn<QStringList>("phrases");
+    QTest::newRow("listing") << m_demo
+                             << QStringList{QStringLiteral("Câmara"), QStringLiteral("Página 1 de")};
+    QTest::newRow("styles") << stylePages()
+                            << QStringList{QStringLiteral("Habilitação conforme"),
+                                           QStringLiteral("ÁÉÍÓÚ ãõ ç"),
+                                           QStringLiteral("Serviço de Inspeção Federal")};
+}
+
+void PdfOutputTest::writerDrawsWhatThePainterDrew()
+{
+    QFETCH(std::shared_ptr<PageSet>, pages);
+    QFETCH(QStringList, phrases);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    const QString painted = m_dir.filePath(tag + QStringLiteral("-painter.pdf"));
+    const QString written = m_dir.filePath(tag + QStringLiteral("-writer.pdf"));
+    writeWithDrawText(*pages, painted);
+    PdfDevice::write(*pages, written);
+
+    // The same words at the same places, to a twentieth of a point.
+    const std::vector<Word> expected = words(painted), actual = words(written);
+    QVERIFY(!expected.empty());
+    QCOMPARE(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const QString where =
+            QStringLiteral("page %1, word \"%2\"").arg(expected[i].page).arg(expected[i].text);
+        QVERIFY2(actual[i].page == expected[i].page && actual[i].text == expected[i].text, qPrintable(where));
+        const QRectF a = actual[i].box, e = expected[i].box;
+        QVERIFY2(std::abs(a.left() - e.left()) < 0.05 && std::abs(a.top() - e.top()) < 0.05 &&
+                     std::abs(a.right() - e.right()) < 0.05 && std::abs(a.bottom() - e.bottom()) < 0.05,
+                 qPrintable(where));
+    }
+    // Accented phrases come out of the file as they went in (searching and copying read this).
+    const QString text = run(QStringLiteral("pdftotext"), {written, QStringLiteral("-")});
+    for (const QString &phrase : phrases)
+        QVERIFY2(text.contains(phrase), qPrintable(phrase));
+
+    // The same pixels at 100 dpi but for the edges of letters.
+    const int last = pages->pageCount();
+    for (const int page : {1, (last + 1) / 2, last}) {
+        const QImage before = pageImage(painted, page, m_dir.filePath(QStringLiteral("before")));
+        const QImage after = pageImage(written, page, m_dir.filePath(QStringLiteral("after")));
+        QVERIFY(!before.isNull() && !after.isNull());
+        const int pixels = before.width() * before.height();
+        const int light = differingPixels(before, after, 25), strong = differingPixels(before, after, 128);
+        const QString counts = QStringLiteral("page %1: %2 and %3 pixels").arg(page).arg(light).arg(strong);
+        QVERIFY2(light < pixels / 200 && strong < pixels / 5000, qPrintable(counts));
+    }
+
+    // Every font embedded as a subset with its text.
+    const QStringList fonts = run(QStringLiteral("pdffonts"), {written}).split(QLatin1Char('\n')).mid(2);
+    int embedded = 0;
+    for (const QString &line : fonts) {
+        if (line.trimmed().isEmpty())
+            continue;
+        QVERIFY2(line.contains(QRegularExpression(QStringLiteral("CID TrueType +Identity-H +yes yes yes"))),
+                 qPrintable(line));
+        ++embedded;
+    }
+    QVERIFY(embedded >= 2);
+    QVERIFY(run(QStringLiteral("pdfinfo"), {written})
+                .contains(QStringLiteral("Title:           ") + pages->title()));
+}
+
+// The preview and the printer paint cached glyphs: on a screen-sized image they must match drawText.
+void PdfOutputTest::screenShowsWhatThePainterDrew()
+{
+    for (const auto &pages : {m_demo, stylePages()}) {
+        for (const int page : {0, pages->pageCount() - 1}) {
+            const QImage shaped = renderPageImage(*pages, page, QSize(800, 1131));
+            QImage drawn(shaped.size(), QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::white);
+            QPainter painter(&drawn);
+            const QSizeF paper = pages->pageSize();
+            paintWithDrawText(*pages, page, painter,
+                              std::min(shaped.width() / paper.width(), shaped.height() / paper.height()));
+            painter.end();
+            const int pixels = shaped.width() * shaped.height();
+            const int differing = unmatchedPixels(shaped, drawn, 25);
+            QVERIFY2(differing < pixels / 1000,
+                     qPrintable(QStringLiteral("page %1: %2 pixels").arg(page).arg(differing)));
+        }
+    }
+}
+
+void PdfOutputTest::pageRangeAndTranslucentFallback()
+{
+    const QString whole = m_dir.filePath(QStringLiteral("whole.pdf"));
+    const QString range = m_dir.filePath(QStringLiteral("range.pdf"));
+    PdfDevice::write(*m_demo, whole);
+    PdfDevice::write(*m_demo, range, 2, 3);
+    const QString info = run(QStringLiteral("pdfinfo"), {range});
+    QVERIFY(info.contains(QRegularExpression(QStringLiteral("Pages: +2\n"))));
+    QVERIFY(info.contains(QRegularExpression(QStringLiteral("Producer: +R13\n"))));
+    const QStringList args{QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("2"),
+                           QStringLiteral("-l"), QStringLiteral("3")};
+    QCOMPARE(run(QStringLiteral("pdftotext"), QStringList(args) << range << QStringLiteral("-")).size() > 0,
+             true);
+    QCOMPARE(
+        run(QStringLiteral("pdftotext"), QStringList{QStringLiteral("-layout"), range, QStringLiteral("-")}),
+        run(QStringLiteral("pdftotext"), QStringList(args) << whole << QStringLiteral("-")));
+
+    // A translucent fill is drawn by the painter on Qt's PDF device instead, with the same words.
+    auto pages = stylePages();
+    PageSet translucent = *pages;
+    for (int page = 0; page < translucent.pageCount(); ++page) {
+        for (PageItem &item : translucent.page(page).items) {
+            if (translucent.style(item).fillColor == 0xffc8e0f4) {
+                ItemStyle style = translucent.style(item);
+                style.fillColor = 0x80c8e0f4;
+                item.style = quint16(translucent.addStyle(style));
+            }
+        }
+    }
+    const QString fallback = m_dir.filePath(QStringLiteral("translucent.pdf"));
+    PdfDevice::write(translucent, fallback);
+    QVERIFY(run(QStringLiteral("pdfinfo"), {fallback})
+                .contains(QRegularExpression(QStringLiteral("Producer: +Qt"))));
+    const QString direct = m_dir.filePath(QStringLiteral("direct.pdf"));
+    PdfDevice::write(*pages, direct);
+    QCOMPARE(run(QStringLiteral("pdftotext"), {fallback, QStringLiteral("-")}),
+             run(QStringLiteral("pdftotext"), {direct, QStringLiteral("-")}));
+}
+
+QTEST_MAIN(PdfOutputTest)
+#include "tst_pdfoutput.moc"
