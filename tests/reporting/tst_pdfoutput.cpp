@@ -9,6 +9,7 @@
 #include "reporting/ReportGenerator.h"
 #include "reporting/TextMeasurer.h"
 #include "reporting/Units.h"
+#include "support/PdfText.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -263,9 +264,11 @@ private:
 void PdfOutputTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+#ifndef Q_OS_WIN // poppler-utils are read only in the Linux builds
     QVERIFY2(!run(QStringLiteral("pdfinfo"), {QStringLiteral("-v")}).isNull() ||
                  QProcess::execute(QStringLiteral("pdffonts"), {QStringLiteral("-v")}) == 0,
              "poppler-utils (scripts/install-deps.sh) must be installed");
+#endif
     auto demo = demo::make(400);
     demo.report->setPrintDateTime(QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
     m_demo = ReportGenerator(*demo.report).generate();
@@ -285,6 +288,7 @@ void PdfOutputTest::writerDrawsWhatThePainterDrew_data()
 
 void PdfOutputTest::writerDrawsWhatThePainterDrew()
 {
+    R13_SKIP_WITHOUT_PDFTOTEXT();
     QFETCH(std::shared_ptr<PageSet>, pages);
     QFETCH(QStringList, phrases);
     const QString tag = QString::fromLatin1(QTest::currentDataTag());
@@ -361,6 +365,7 @@ void PdfOutputTest::screenShowsWhatThePainterDrew()
 
 void PdfOutputTest::pageRangeAndTranslucentFallback()
 {
+    R13_SKIP_WITHOUT_PDFTOTEXT();
     const QString whole = m_dir.filePath(QStringLiteral("whole.pdf"));
     const QString range = m_dir.filePath(QStringLiteral("range.pdf"));
     PdfDevice::write(*m_demo, whole);
