@@ -11,10 +11,32 @@
 #include "session/U_Global_Library.h"
 #include "suitedb/DemoPlant.h"
 
+#include <QDir>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
 
+// The user's settings (the large-request limits, saved filters) in Qt's test folder, emptied
+// before and after: one test's limits must reach neither the next test nor the person's own
+// settings. On Windows that folder is shared by every test program.
+struct TestConfiguration {
+    TestConfiguration()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        clear();
+    }
+    ~TestConfiguration() { clear(); }
+    TestConfiguration(const TestConfiguration &) = delete;
+    TestConfiguration &operator=(const TestConfiguration &) = delete;
+    static void clear()
+    {
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/R13"))
+            .removeRecursively();
+    }
+};
+
 struct WindowFixture {
+    TestConfiguration configuration;
     QTemporaryDir dir;
     QString path;
     QByteArray previousRolePassword = qgetenv(r13::session::RolePasswordSetting::environmentVariable);

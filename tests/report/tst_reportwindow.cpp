@@ -236,7 +236,7 @@ private Q_SLOTS:
         const test::ModalWatch preview = closePreview(runs);
         QTest::mouseClick(w.B_Visualiza(), Qt::LeftButton);
         QTest::qWait(20);
-        QCOMPARE(preview.fired(), runs);
+        QVERIFY2(preview.fired() == runs, qPrintable(messages.texts().join(QLatin1Char('\n'))));
         if (kind < 0) {
             QCOMPARE(messages.count(), 0);
         } else {

@@ -42,7 +42,6 @@ class tst_WindowExtras : public QObject {
 
     std::unique_ptr<WindowFixture> plant;
     std::unique_ptr<TF_RMapeamentoDesossaV6> window;
-    QTemporaryDir config; // the user's configuration folder for this test
 
     TF_RMapeamentoDesossaV6 &showWindow()
     {
@@ -64,8 +63,6 @@ class tst_WindowExtras : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit()); }
-
     void init()
     {
         plant = std::make_unique<WindowFixture>();

@@ -10,14 +10,25 @@
 
 namespace r13::test {
 
-// What whenModalShown reports back: whether the callback ran.
+// What whenModalShown reports back: whether the callback ran. The watch ends with the last copy
+// of this object, so that a window it still waits for cannot be taken from a later test.
 class ModalWatch {
 public:
     bool fired() const { return *m_fired; }
     std::shared_ptr<bool> flag() const { return m_fired; }
+    void watchWith(QTimer *timer)
+    {
+        m_timer = std::shared_ptr<QTimer>(timer, [guard = QPointer<QTimer>(timer)](QTimer *) {
+            if (guard) {
+                guard->stop();
+                guard->deleteLater();
+            }
+        });
+    }
 
 private:
     std::shared_ptr<bool> m_fired = std::make_shared<bool>(false);
+    std::shared_ptr<QTimer> m_timer;
 };
 
 // Waits for the window as long as it takes (two minutes at most): a slow machine may turn the
@@ -27,8 +38,7 @@ constexpr int UntilShown = -1;
 // Runs callback on the next modal window of type T once it is shown, from a zero timer inside
 // its nested event loop, the way Qt's own dialog tests answer dialogs. The callback closes the
 // window (accept(), reject(), a click). A window that is not expected is given up after
-// maxPolls event-loop turns, so that it cannot catch a later test's window; check fired()
-// afterwards.
+// maxPolls event-loop turns, or when the watch ends; check fired() afterwards.
 template <class T> ModalWatch whenModalShown(std::function<void(T *)> callback, int maxPolls = UntilShown)
 {
     ModalWatch watch;
@@ -52,6 +62,7 @@ template <class T> ModalWatch whenModalShown(std::function<void(T *)> callback, 
                              timer->deleteLater();
                          }
                      });
+    watch.watchWith(timer);
     timer->start();
     return watch;
 }
