@@ -1,10 +1,10 @@
 // Engine to PDF against the plain QPainter floor, for 10,000 and 100,000 rows.
 //   bench_reporting_pdf [--keep DIR] [ROWS...]
-#include "DemoReport.h"
 #include "Goal.h"
 #include "PlainListing.h"
 #include "reporting/PdfDevice.h"
 #include "reporting/ReportGenerator.h"
+#include "support/DemoReport.h"
 
 #include <QDir>
 #include <QElapsedTimer>

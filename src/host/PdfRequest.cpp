@@ -1,8 +1,8 @@
 #include "host/PdfRequest.h"
 
 #include "host/Library.h"
-#include "report/DeboningMapFilters.h"
-#include "report/U_RMapeamentoDesossaV6.h"
+#include "report/window/DeboningMapFilters.h"
+#include "report/window/U_RMapeamentoDesossaV6.h"
 #include "ui/Abort.h"
 #include "ui/Application.h"
 #include "ui/Messages.h"

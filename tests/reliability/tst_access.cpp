@@ -5,10 +5,11 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/TypeMapping.h"
-#include "report/ReportStatements.h"
+#include "report/statements/ReportStatements.h"
 #include "session/RolePasswordSetting.h"
 #include "suitedb/DemoPlant.h"
 #include "suitedb/SuiteDatabase.h"
+#include "support/DemoPlantFile.h"
 
 #include <QtTest>
 #include <memory>
@@ -50,7 +51,7 @@ class tst_Access : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
+    test::DemoPlantFile m_plant;
     QString m_path;
 
     std::unique_ptr<db::Connection> login(const QString &user, const QString &password) const
@@ -75,7 +76,7 @@ private:
 
     static QList<Line> productionLines(db::Connection &connection)
     {
-        db::ClientDataSet lines(connection, report::linhaProducaoSql());
+        db::ClientDataSet lines(connection, report::productionLineSql());
         lines.open();
         QList<Line> out;
         for (int row = 0; row < lines.rowCount(); ++row)
@@ -88,14 +89,9 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_path = m_dir.filePath(QStringLiteral("demo.db"));
-        suitedb::DemoPlantOptions options;
-        options.days = 1;
-        options.carcassesPerDay = 20;
-        options.seed = 5;
-        options.endDate = QDate(2024, 3, 10);
-        suitedb::generateDemoPlant(m_path, options);
+        QVERIFY(m_plant.dir.isValid());
+        m_plant.create(1, 20, 5);
+        m_path = m_plant.path;
         suitedb::addUser(m_path, kOneCompanyUser, kOneCompanyPassword);
         suitedb::grantCompany(m_path, kOneCompanyUser, 1);
     }

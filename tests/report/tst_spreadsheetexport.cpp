@@ -1,7 +1,7 @@
 #include "MapRows.h"
 #include "PythonReader.h"
-#include "report/ExportTable.h"
-#include "report/SpreadsheetExport.h"
+#include "report/export/ExportTable.h"
+#include "report/export/SpreadsheetExport.h"
 #include "reporting/ReportError.h"
 
 #include <QFile>

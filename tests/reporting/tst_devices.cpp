@@ -1,11 +1,11 @@
 // Files and printers: PDF, the page archive, printing a page range, and the failures of each.
-#include "DemoReport.h"
 #include "reporting/PageArchive.h"
 #include "reporting/PageImage.h"
 #include "reporting/PdfDevice.h"
 #include "reporting/PrinterDevice.h"
 #include "reporting/ReportError.h"
 #include "reporting/ReportGenerator.h"
+#include "support/DemoReport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,28 @@
+#pragma once
+
+// Catching what a call throws, for QVERIFY and QCOMPARE (Qt 5.15 has no
+// QVERIFY_THROWS_EXCEPTION).
+
+#include <QString>
+#include <optional>
+
+namespace r13::test {
+
+// The what() of the Exception that call throws, or nothing when it throws none.
+template <class Exception, class Call> std::optional<QString> thrownMessage(Call call)
+{
+    try {
+        call();
+    } catch (const Exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return std::nullopt;
+}
+
+// Whether call throws an Exception.
+template <class Exception, class Call> bool throws(Call call)
+{
+    return thrownMessage<Exception>(call).has_value();
+}
+
+} // namespace r13::test
