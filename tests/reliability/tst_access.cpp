@@ -10,6 +10,7 @@
 #include "suitedb/DemoPlant.h"
 #include "suitedb/SuiteDatabase.h"
 #include "support/DemoPlantFile.h"
+#include "support/Exceptions.h"
 
 #include <QtTest>
 #include <memory>
@@ -27,17 +28,6 @@ struct Line {
     qint64 company;
     friend bool operator==(const Line &, const Line &) = default;
 };
-
-// The DbError text that `call` raises, or nothing.
-template <class Call> std::optional<QString> dbErrorOf(Call call)
-{
-    try {
-        call();
-    } catch (const db::DbError &error) {
-        return QString::fromUtf8(error.what());
-    }
-    return std::nullopt;
-}
 
 void runStatement(db::Connection &connection, const QString &sql)
 {
@@ -147,11 +137,12 @@ private Q_SLOTS:
         connection.setParam(db::ConnectionParams::Database, QStringLiteral("sqlite:") + m_path);
         connection.setParam(db::ConnectionParams::UserName, user);
         connection.setParam(db::ConnectionParams::Password, password);
-        const auto error = dbErrorOf([&] { connection.open(); });
+        const auto error = test::thrownMessage<db::DbError>([&] { connection.open(); });
         QVERIFY2(error.has_value(), "the login must be refused");
         QVERIFY2(error->contains(QStringLiteral("ORA-01017")), qPrintable(*error));
         QVERIFY(!connection.isOpen());
-        QVERIFY(dbErrorOf([&] { runStatement(connection, QStringLiteral("SELECT 1 FROM DUAL")); }));
+        QVERIFY(test::thrownMessage<db::DbError>(
+            [&] { runStatement(connection, QStringLiteral("SELECT 1 FROM DUAL")); }));
     }
 
     void suiteTablesNeedTheRole_data()
@@ -174,16 +165,16 @@ private Q_SLOTS:
             query.open();
             return query.cell(0, 0).toLongLong();
         };
-        QVERIFY(dbErrorOf(read));
+        QVERIFY(test::thrownMessage<db::DbError>(read));
 
-        const auto wrongRole = dbErrorOf(
+        const auto wrongRole = test::thrownMessage<db::DbError>(
             [&] { runStatement(*connection, session::roleStatement(QStringLiteral("demo-role "))); });
         QVERIFY(wrongRole);
         QVERIFY2(wrongRole->contains(QStringLiteral("ORA-01979")), qPrintable(*wrongRole));
-        QVERIFY(dbErrorOf(read));
+        QVERIFY(test::thrownMessage<db::DbError>(read));
 
         runStatement(*connection, session::roleStatement(QStringLiteral("demo-role")));
-        QVERIFY(!dbErrorOf(read));
+        QVERIFY(!test::thrownMessage<db::DbError>(read));
     }
 };
 

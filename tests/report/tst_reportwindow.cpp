@@ -8,6 +8,7 @@
 #include "reporting/PageSet.h"
 #include "search/C_PesquisaMultiplaSelecao7.h"
 #include "session/DatabaseRoutines.h"
+#include "support/Exceptions.h"
 #include "support/MessageCatcher.h"
 #include "support/ModalWatch.h"
 #include "support/PdfText.h"
@@ -31,16 +32,6 @@ using namespace r13;
 using report::TF_RMapeamentoDesossaV6;
 using test::MessageCatcher;
 using ui::MessageKind;
-
-// Runs `expr`; an exception fails the test with its message.
-#define VERIFY_NO_THROW(expr)                                                                                \
-    do {                                                                                                     \
-        try {                                                                                                \
-            expr;                                                                                            \
-        } catch (const std::exception &e_) {                                                                 \
-            QFAIL(qPrintable(QStringLiteral(#expr " threw: ") + QString::fromUtf8(e_.what())));              \
-        }                                                                                                    \
-    } while (false)
 
 namespace {
 

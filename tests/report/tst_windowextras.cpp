@@ -7,6 +7,7 @@
 #include "report/window/LocalSettings.h"
 #include "report/window/SavedFilters.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
+#include "support/Exceptions.h"
 #include "support/MessageCatcher.h"
 #include "support/ModalWatch.h"
 #include "support/WindowFixture.h"
@@ -25,15 +26,6 @@
 
 using namespace r13;
 using report::TF_RMapeamentoDesossaV6;
-
-#define VERIFY_NO_THROW(expr)                                                                                \
-    do {                                                                                                     \
-        try {                                                                                                \
-            expr;                                                                                            \
-        } catch (const std::exception &e_) {                                                                 \
-            QFAIL(qPrintable(QStringLiteral(#expr " threw: ") + QString::fromUtf8(e_.what())));              \
-        }                                                                                                    \
-    } while (false)
 
 // The report window's additions on a demo plant: the question before a large request, saved
 // filters, and the exports from the window.

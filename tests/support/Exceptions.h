@@ -4,6 +4,7 @@
 // QVERIFY_THROWS_EXCEPTION).
 
 #include <QString>
+#include <exception>
 #include <optional>
 
 namespace r13::test {
@@ -26,3 +27,13 @@ template <class Exception, class Call> bool throws(Call call)
 }
 
 } // namespace r13::test
+
+// Runs expr; an exception fails the test with its message.
+#define VERIFY_NO_THROW(expr)                                                                                \
+    do {                                                                                                     \
+        try {                                                                                                \
+            expr;                                                                                            \
+        } catch (const std::exception &e_) {                                                                 \
+            QFAIL(qPrintable(QStringLiteral(#expr " threw: ") + QString::fromUtf8(e_.what())));              \
+        }                                                                                                    \
+    } while (false)
