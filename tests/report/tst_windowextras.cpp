@@ -273,7 +273,7 @@ private Q_SLOTS:
         TF_RMapeamentoDesossaV6 &w = showWindow();
         QTemporaryDir out;
         const QString path = out.filePath(QStringLiteral("mapa.xlsx"));
-        VERIFY_NO_THROW(w.exportarPlanilha(path));
+        VERIFY_NO_THROW(w.exportSpreadsheet(path));
         const int rows = w.reportData()->cds_Relatorio.rowCount();
         QString error;
         const QJsonObject book = readWithPython(QStringLiteral("read_xlsx.py"), path, error).object();

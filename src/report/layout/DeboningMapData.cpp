@@ -67,7 +67,7 @@ void DeboningMapData::bindLegend(db::Query &query, const RelatorioParametros &p)
 
 bool DeboningMapData::readPrintsIssueDate(db::Connection &connection, double codigoEmpresa)
 {
-    db::Query query(connection, emissaoSql());
+    db::Query query(connection, issueDateSql());
     query.bindDouble(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa);
     query.open();
     if (query.isEmpty())

@@ -636,7 +636,7 @@ QStringList legendDifferenceSql()
                            QStringLiteral("SELECT 6 MOTIVO, PESO FROM (\n%1) PL\n").arg(pieceLotBranch())})));
 }
 
-QStringList emissaoSql()
+QStringList issueDateSql()
 {
     return {QStringLiteral("select data_emissao_relatorio"), QStringLiteral("  from keplo_pec.parametros"),
             QStringLiteral("  where codigo_empresa = :codigo_empresa")};

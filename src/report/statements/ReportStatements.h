@@ -52,6 +52,6 @@ QStringList legendSql();
 QStringList legendDifferenceSql();
 
 // Whether the footer prints the emission date; parameter CODIGO_EMPRESA.
-QStringList emissaoSql();
+QStringList issueDateSql();
 
 } // namespace r13::report

@@ -121,9 +121,9 @@ public:
     // all): an .xlsx workbook with the report and, when the legend is printed, the legend; a CSV
     // file of the report rows; the report's carcasses as traceability records (JSON). Throws like
     // B_VisualizaClick, or ReportError when the file cannot be written.
-    void exportarPlanilha(const QString &path);
-    void exportarCsv(const QString &path);
-    void exportarRastreabilidade(const QString &path);
+    void exportSpreadsheet(const QString &path);
+    void exportCsv(const QString &path);
+    void exportTraceability(const QString &path);
     // The "Exportar" button of the tool bar and its menu.
     QToolButton *B_Exportar() const { return m_exportar; }
 
@@ -170,7 +170,7 @@ private:
     void saveFiltersClick(QObject *Sender);
     void loadFiltersClick(QObject *Sender, const QString &name);
     void deleteFiltersClick(QObject *Sender, const QString &name);
-    void exportarClick(QObject *Sender, int kind);
+    void exportClick(QObject *Sender, int kind);
     QString legendGapText();
     void showPreview();
     void printOnPrinter();

@@ -60,7 +60,7 @@ void TF_RMapeamentoDesossaV6::setUpExportMenu()
     for (int kind = Planilha; kind <= Rastreabilidade; ++kind) {
         QAction *action = menu->addAction(QString::fromUtf8(kChoices[kind].caption));
         connect(action, &QAction::triggered, this,
-                ui::guarded([this, action, kind] { exportarClick(action, kind); }));
+                ui::guarded([this, action, kind] { exportClick(action, kind); }));
     }
     if (!canWriteXlsx())
         menu->actions().constFirst()->setEnabled(false);
@@ -68,7 +68,7 @@ void TF_RMapeamentoDesossaV6::setUpExportMenu()
 
 // Runs guarded like Visualiza: the field being edited is validated first and a second action
 // is refused while one runs.
-void TF_RMapeamentoDesossaV6::exportarClick(QObject *Sender, int kind)
+void TF_RMapeamentoDesossaV6::exportClick(QObject *Sender, int kind)
 {
     runProtected(Sender, [this, kind](QObject *) {
         const ExportChoice &choice = kChoices[kind];
@@ -85,11 +85,11 @@ void TF_RMapeamentoDesossaV6::exportarClick(QObject *Sender, int kind)
         if (!path.endsWith(QString::fromLatin1(choice.suffix), Qt::CaseInsensitive))
             path += QString::fromLatin1(choice.suffix);
         if (kind == Planilha)
-            exportarPlanilha(path);
+            exportSpreadsheet(path);
         else if (kind == Csv)
-            exportarCsv(path);
+            exportCsv(path);
         else
-            exportarRastreabilidade(path);
+            exportTraceability(path);
         ui::showMessage(ui::MessageKind::Information,
                         QStringLiteral("Arquivo gravado: %1").arg(QDir::toNativeSeparators(path)));
     });
@@ -106,7 +106,7 @@ QString TF_RMapeamentoDesossaV6::legendGapText()
     return legendGapLine(report, legend, queryLegendGaps(m_data->Q_Relatorio.connection(), p));
 }
 
-void TF_RMapeamentoDesossaV6::exportarPlanilha(const QString &path)
+void TF_RMapeamentoDesossaV6::exportSpreadsheet(const QString &path)
 {
     prepareReport(nullptr);
     const ui::WaitCursor wait;
@@ -120,14 +120,14 @@ void TF_RMapeamentoDesossaV6::exportarPlanilha(const QString &path)
     writeXlsx(path, sheets);
 }
 
-void TF_RMapeamentoDesossaV6::exportarCsv(const QString &path)
+void TF_RMapeamentoDesossaV6::exportCsv(const QString &path)
 {
     prepareReport(nullptr);
     const ui::WaitCursor wait;
     writeCsv(path, reportTable(m_data->ppBDEPipeline1, reportParameters()));
 }
 
-void TF_RMapeamentoDesossaV6::exportarRastreabilidade(const QString &path)
+void TF_RMapeamentoDesossaV6::exportTraceability(const QString &path)
 {
     prepareReport(nullptr);
     const ui::WaitCursor wait;
