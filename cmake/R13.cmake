@@ -1,10 +1,21 @@
 # Project-wide compiler settings and small helpers used by every folder.
 
-add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wcast-align -Wformat=2
-                    $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>
-                    $<$<COMPILE_LANGUAGE:CXX>:-Woverloaded-virtual>)
-if(R13_WERROR)
-  add_compile_options(-Werror)
+# Warnings per compiler: GCC (MinGW-w64 included) and Clang take the same flags, MSVC its own.
+set(r13_common_warnings -Wall -Wextra -Wpedantic -Wshadow -Wcast-align -Wformat=2
+                        $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>
+                        $<$<COMPILE_LANGUAGE:CXX>:-Woverloaded-virtual>)
+if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang|AppleClang)$")
+  add_compile_options(${r13_common_warnings})
+  if(R13_WERROR)
+    add_compile_options(-Werror)
+  endif()
+elseif(MSVC)
+  add_compile_options(/W4 /permissive- /utf-8)
+  if(R13_WERROR)
+    add_compile_options(/WX)
+  endif()
+else()
+  message(WARNING "r13: no warning flags known for ${CMAKE_CXX_COMPILER_ID}")
 endif()
 add_compile_definitions(QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
 

@@ -28,7 +28,7 @@ QString swapAsciiCase(QString text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString text = QString::fromLocal8Bit(reinterpret_cast<const char *>(data), int(size));
-    const r13::host::ConnectionText parsed(text);
+    const r13::db::ConnectionParams parsed = r13::host::connectionTextParams(text);
     const QStringList &lines = parsed.lines();
 
     // CR LF, a lone CR and a lone LF each end one line; nothing else is dropped.

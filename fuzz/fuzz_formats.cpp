@@ -1,11 +1,12 @@
 // Number and date pictures applied to any double: the report's display formats, the library's
 // fixed and grouped numbers, the short date, and the Oracle date formats of TO_CHAR / TO_DATE.
 #include "FuzzCheck.h"
+#include "formats/DateTexts.h"
+#include "formats/NumberTexts.h"
 #include "reporting/DisplayFormat.h"
 #include "reporting/NumberFormat.h"
 #include "suitedb/EmbeddedSession.h"
 #include "suitedb/OracleDate.h"
-#include "ui/FormatSettings.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -17,7 +18,7 @@ using r13::fuzz::check;
 using r13::fuzz::InputReader;
 namespace reporting = r13::reporting;
 namespace suitedb = r13::suitedb;
-namespace ui = r13::ui;
+namespace formats = r13::formats;
 
 namespace {
 
@@ -41,8 +42,8 @@ void checkReportNumber(double value)
 
 void checkFixed(double value, int decimals)
 {
-    const QString fixed = ui::formatFixed(value, decimals);
-    const QString grouped = ui::formatNumber(value, decimals);
+    const QString fixed = formats::formatFixed(value, decimals);
+    const QString grouped = formats::formatNumber(value, decimals);
     const QString detail = QString::number(value, 'g', 17) + QStringLiteral(" -> ") + fixed;
     const QString pattern =
         decimals > 0 ? QStringLiteral("^-?\\d+,\\d{%1}$").arg(decimals) : QStringLiteral("^-?\\d+$");
@@ -57,13 +58,14 @@ void checkFixed(double value, int decimals)
 
 void checkShortDate(const QString &text, int dayOffset)
 {
-    const QDate parsed = ui::parseDate(text);
+    const QDate parsed = formats::parseDate(text);
     if (parsed.isValid())
-        check(ui::parseDate(ui::formatDate(parsed)) == parsed, "short date does not read back", text);
+        check(formats::parseDate(formats::formatDate(parsed)) == parsed, "short date does not read back",
+              text);
     const QDate date = QDate(1899, 12, 30).addDays(dayOffset);
-    check(ui::parseDate(ui::formatDate(date)) == date || date.year() < 1 || date.year() > 9999,
-          "a formatted date does not read back", ui::formatDate(date));
-    check(ui::formatDate(QDate()).isEmpty(), "an invalid date has text");
+    check(formats::parseDate(formats::formatDate(date)) == date || date.year() < 1 || date.year() > 9999,
+          "a formatted date does not read back", formats::formatDate(date));
+    check(formats::formatDate(QDate()).isEmpty(), "an invalid date has text");
 }
 
 void checkOracleDate(double value, const QString &picture, const QString &text)

@@ -1,8 +1,8 @@
 // Key sequences typed into the numeric edit: its filter keeps the decimal part within Decimals and
 // a single separator, whatever is typed; the value always reads back as a number.
 #include "FuzzCheck.h"
+#include "formats/FormatSettings.h"
 #include "framework/NumEdit.h"
-#include "ui/FormatSettings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,7 +17,7 @@
 using r13::framework::TNumEdit;
 using r13::fuzz::check;
 using r13::fuzz::InputReader;
-namespace ui = r13::ui;
+namespace formats = r13::formats;
 
 namespace {
 
@@ -57,7 +57,7 @@ double readDouble(InputReader &in)
 void checkTyped(const TNumEdit &edit, const QString &history)
 {
     const QString text = edit.text();
-    const QChar separator = ui::formatSettings().decimalSeparator;
+    const QChar separator = formats::formatSettings().decimalSeparator;
     const auto separators = text.count(separator);
     check(separators <= 1, "more than one decimal separator", text + QStringLiteral("\n") + history);
     check(separators == 0 || edit.Decimals() > 0, "a separator with no decimals",
@@ -98,12 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QClipboard *clipboard = QGuiApplication::clipboard();
 
     const unsigned char setup = in.byte();
-    ui::FormatSettings settings;
+    formats::FormatSettings settings;
     if (setup & 0x80) {
         settings.decimalSeparator = QLatin1Char('.');
         settings.thousandSeparator = QLatin1Char(',');
     }
-    ui::setFormatSettings(settings);
+    formats::setFormatSettings(settings);
     static const int kDecimals[] = {0, 1, 2, 3, 4, 2, 10, 255};
     edit.setDecimals(kDecimals[setup & 7]);
     const bool ranged = setup & 0x40;

@@ -24,6 +24,7 @@ full=(
   cups printer-driver-cups-pdf
   python3 python3-openpyxl
   clang libclang-rt-14-dev valgrind
+  clang-format                 # scripts/check-format.sh
 )
 case "$set_name" in
   demo) packages=("${demo[@]}") ;;

@@ -4,11 +4,11 @@
 //   bench_preview_requests [N]   (default 500)
 #include "ProcessMemory.h"
 #include "framework/U_Preview7.h"
-#include "report/U_RMapeamentoDesossaV6.h"
-#include "report/WindowFixture.h"
+#include "report/window/U_RMapeamentoDesossaV6.h"
 #include "reporting/PageViewer.h"
 #include "support/MessageCatcher.h"
 #include "support/ModalWatch.h"
+#include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QDateEdit>

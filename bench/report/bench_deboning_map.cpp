@@ -5,12 +5,12 @@
 //   bench_deboning_map [DAYS] [CARCASSES_PER_DAY] [LINE]   (defaults 30, 1200 and 2)
 #include "Goal.h"
 #include "db/ConnectionParams.h"
-#include "report/DeboningMapData.h"
-#include "report/DeboningMapReport.h"
-#include "report/LargeRequestCheck.h"
-#include "report/LegendReconciliation.h"
 #include "report/PlantConnection.h"
-#include "report/U_RMapeamentoDesossaV6.h"
+#include "report/layout/DeboningMapData.h"
+#include "report/layout/DeboningMapReport.h"
+#include "report/layout/LegendReconciliation.h"
+#include "report/window/LargeRequestCheck.h"
+#include "report/window/U_RMapeamentoDesossaV6.h"
 #include "reporting/PagePainter.h"
 #include "reporting/PageSet.h"
 #include "reporting/PageViewer.h"
@@ -96,12 +96,11 @@ void measure(const char *name, db::Connection &connection, report::RelatorioPara
     report::DeboningMapData data(connection);
     double legendSeconds = 0;
     report::DeboningMapHooks hooks;
-    hooks.parametros = [&parametros] { return parametros; };
-    hooks.carregaLogotipo = [] { return session::CarregaLogotipoEmpresa(); };
-    hooks.abrirLegenda = [&](const report::RelatorioParametros &p) {
+    hooks.loadLogo = [] { return session::CarregaLogotipoEmpresa(); };
+    hooks.openLegend = [&](const report::RelatorioParametros &p) {
         QElapsedTimer legend;
         legend.start();
-        reporting::RowSource *rows = data.abrirLegenda(p);
+        reporting::RowSource *rows = data.openLegend(p);
         legendSeconds += seconds(legend);
         return rows;
     };
@@ -125,8 +124,9 @@ void measure(const char *name, db::Connection &connection, report::RelatorioPara
     QElapsedTimer phase;
     phase.start();
     const std::clock_t statementCpu = std::clock();
-    data.abrirRelatorio(parametros);
-    parametros.ImprimiDataEmissao = report::DeboningMapData::lerImprimeDataEmissao(connection, 1);
+    data.openReport(parametros);
+    parametros.ImprimiDataEmissao = report::DeboningMapData::readPrintsIssueDate(connection, 1);
+    report.setParameters(parametros);
     const double statement = seconds(phase);
     const double statementCpuSeconds = double(std::clock() - statementCpu) / CLOCKS_PER_SEC;
 

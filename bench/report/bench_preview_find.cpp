@@ -4,9 +4,9 @@
 // whole scan and of the longest slice the window waits for between two events.
 //   bench_preview_find [DAYS] [CARCASSES_PER_DAY] [LINE]   (defaults 30, 1200 and 2)
 #include "db/ConnectionParams.h"
-#include "report/DeboningMapData.h"
-#include "report/DeboningMapReport.h"
 #include "report/PlantConnection.h"
+#include "report/layout/DeboningMapData.h"
+#include "report/layout/DeboningMapReport.h"
 #include "reporting/PageSet.h"
 #include "reporting/PageTextSearch.h"
 #include "session/RolePasswordSetting.h"
@@ -79,12 +79,12 @@ int main(int argc, char *argv[])
         month.dataAbate = options.endDate.addDays(1 - options.days);
         month.dataAbateFinal = options.endDate;
         report::DeboningMapData data(connection);
-        data.abrirRelatorio(month);
+        data.openReport(month);
         report::DeboningMapHooks hooks;
-        hooks.parametros = [&month] { return month; };
-        hooks.abrirLegenda = [&data](const report::RelatorioParametros &p) { return data.abrirLegenda(p); };
+        hooks.openLegend = [&data](const report::RelatorioParametros &p) { return data.openLegend(p); };
         report::DeboningMapReport report(hooks);
         report.setPipeline(&data.ppBDEPipeline1);
+        report.setParameters(month);
         const std::shared_ptr<const reporting::PageSet> pages = report.generate();
         size_t items = 0;
         for (int page = 0; page < pages->pageCount(); ++page)

@@ -6,7 +6,7 @@
 #include "db/ConnectionParams.h"
 #include "framework/RequestProgress.h"
 #include "report/PlantConnection.h"
-#include "report/U_RMapeamentoDesossaV6.h"
+#include "report/window/U_RMapeamentoDesossaV6.h"
 #include "session/RolePasswordSetting.h"
 #include "session/U_Global_Library.h"
 #include "suitedb/DemoPlant.h"

@@ -1,9 +1,9 @@
 // Peak memory of a long report laid out and written to PDF (rows in memory included).
 //   bench_reporting_memory [ROWS]
-#include "DemoReport.h"
 #include "PeakMemory.h"
 #include "reporting/PdfDevice.h"
 #include "reporting/ReportGenerator.h"
+#include "support/DemoReport.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

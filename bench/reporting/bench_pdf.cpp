@@ -11,11 +11,11 @@
 // our layout and writer about 20 %, zlib 15 %, shaping new texts (QtGui, HarfBuzz) 21 %, malloc
 // and copies 16 %.
 //   bench_reporting_pdf [--keep DIR] [--engine-only] [ROWS...]   (--engine-only: for a profiler)
-#include "DemoReport.h"
 #include "Goal.h"
 #include "PlainListing.h"
 #include "reporting/PdfDevice.h"
 #include "reporting/ReportGenerator.h"
+#include "support/DemoReport.h"
 
 #include <QDir>
 #include <QElapsedTimer>

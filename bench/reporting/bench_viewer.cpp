@@ -1,8 +1,8 @@
 // How soon the first page of a long report is on screen, and what showing a page costs.
 //   bench_reporting_viewer [ROWS]
-#include "DemoReport.h"
 #include "reporting/PageSet.h"
 #include "reporting/PageViewer.h"
+#include "support/DemoReport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,6 +2,8 @@
 
 #include "db/DayNumber.h"
 #include "db/DbError.h"
+#include "formats/DateTexts.h"
+#include "formats/NumberTexts.h"
 
 #include <QLocale>
 #include <cmath>
@@ -11,24 +13,10 @@ namespace r13::db {
 
 namespace {
 
+// A driver's bool reads as 0 or 1.
 bool isNumberVariant(const QVariant &v)
 {
-    switch (v.userType()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::SChar:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
+    return formats::isNumber(v) || v.userType() == QMetaType::Bool;
 }
 
 bool isWholeVariant(const QVariant &v)
@@ -59,15 +47,6 @@ QString doubleText(double d)
     if (d == std::trunc(d) && std::fabs(d) < maxExactWhole)
         return QString::number(qint64(d));
     return QString::number(d, 'f', QLocale::FloatingPointShortest);
-}
-
-QString dateTimeText(const QDateTime &dt)
-{
-    if (!dt.isValid())
-        return {};
-    if (dt.time() == QTime(0, 0))
-        return dt.toString(QStringLiteral("dd/MM/yyyy"));
-    return dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
 }
 
 QVariant wholeValue(const QVariant &raw, bool wantInt)
@@ -143,9 +122,9 @@ QString valueAsString(const QVariant &v)
     case QMetaType::Float:
         return doubleText(v.toDouble());
     case QMetaType::QDateTime:
-        return dateTimeText(v.toDateTime());
+        return formats::formatDateOrDateTime(v.toDateTime());
     case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return formats::formatDate(v.toDate());
     case QMetaType::QByteArray:
         return QString::fromUtf8(v.toByteArray());
     default:
@@ -195,9 +174,9 @@ QDateTime valueAsDateTime(const QVariant &v, const QString &fieldName)
     const QString text = v.toString().trimmed();
     QDateTime dt = parseDateTimeText(text);
     if (!dt.isValid())
-        dt = QDateTime::fromString(text, QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        dt = QDateTime::fromString(text, formats::dateTimePattern());
     if (!dt.isValid()) {
-        const QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+        const QDate d = formats::parseDate(text);
         if (d.isValid())
             dt = QDateTime(d, QTime(0, 0));
     }

@@ -17,7 +17,7 @@ namespace r13::db {
 QVariant toStoredValue(const QVariant &raw, const ColumnType &type);
 
 // Plain text: numbers with a decimal point, whole numbers without decimals, no exponent;
-// date-times "dd/MM/yyyy", with " hh:mm:ss" when the time is not midnight; null is empty.
+// date-times in the short date format, with " hh:mm:ss" when the time is not midnight; null is empty.
 QString valueAsString(const QVariant &v);
 // Null is 0; text that is not a number throws DbError naming `fieldName`.
 double valueAsDouble(const QVariant &v, const QString &fieldName);
@@ -27,7 +27,7 @@ qint64 valueAsInt64(const QVariant &v, const QString &fieldName);
 QDateTime valueAsDateTime(const QVariant &v, const QString &fieldName);
 QByteArray valueAsBytes(const QVariant &v);
 
-// Text as the grids show it: dates "dd/MM/yyyy" (time added when not midnight), numbers with
+// Text as the grids show it: dates as valueAsString writes them, numbers with
 // a decimal comma and no thousands separator.
 QString displayText(const QVariant &v);
 

@@ -2,6 +2,8 @@
 
 #include "db/DataSet.h"
 #include "ui/Application.h"
+#include "ui/Keys.h"
+#include "ui/Palette.h"
 #include "ui/WindowPlacement.h"
 #include "ui_C_Global_Form7.h"
 
@@ -20,22 +22,6 @@ constexpr int toolBarTop = 5;
 constexpr int toolBarHeight = 30;
 constexpr int bevelHeight = 3;
 
-void paintWhite(QWidget *widget)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-bool isEnterKey(const QKeyEvent *event)
-{
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
-        return false;
-    // Ctrl+Enter types a line feed and Alt+Enter no character at all: neither is a carriage return.
-    return !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-}
-
 // An editor open in a grid cell keeps its Enter: the view commits the cell and closes it.
 bool isCellEditor(const QWidget *focus)
 {
@@ -51,14 +37,14 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      ui(std::make_unique<Ui::TCF_Global_Form7>())
+      m_form(std::make_unique<Ui::TCF_Global_Form7>())
 {
-    ui->setupUi(this);
+    m_form->setupUi(this);
     ui::neverQuitsTheHost(this);
-    paintWhite(ui->Panel_ToolBar);
-    paintWhite(ui->Panel_TopToolBar);
-    paintWhite(ui->ToolBar1);
-    paintWhite(ui->Panel_Separator_1);
+    ui::paintWhite(m_form->Panel_ToolBar);
+    ui::paintWhite(m_form->Panel_TopToolBar);
+    ui::paintWhite(m_form->ToolBar1);
+    ui::paintWhite(m_form->Panel_Separator_1);
     // Key preview: a filter on the application sees key presses before the focused control.
     qApp->installEventFilter(this);
 }
@@ -67,18 +53,18 @@ TCF_Global_Form7::~TCF_Global_Form7() = default;
 
 QWidget *TCF_Global_Form7::Panel_ToolBar() const
 {
-    return ui->Panel_ToolBar;
+    return m_form->Panel_ToolBar;
 }
 
 QWidget *TCF_Global_Form7::ToolBar1() const
 {
-    return ui->ToolBar1;
+    return m_form->ToolBar1;
 }
 
 void TCF_Global_Form7::addToolBarItem(QWidget *item)
 {
     // The last layout item is the stretch that keeps the buttons to the left.
-    ui->ToolBar1Layout->insertWidget(ui->ToolBar1Layout->count() - 1, item);
+    m_form->ToolBar1Layout->insertWidget(m_form->ToolBar1Layout->count() - 1, item);
 }
 
 void TCF_Global_Form7::FormKeyPress(QObject *Sender, QChar &Key)
@@ -154,7 +140,7 @@ bool TCF_Global_Form7::eventFilter(QObject *watched, QEvent *event)
     if (watched != focus || !focus || focus->window() != this)
         return false;
     const auto *keyEvent = static_cast<QKeyEvent *>(event);
-    if (!isEnterKey(keyEvent) || isCellEditor(focus))
+    if (!ui::isEnterKey(keyEvent) || isCellEditor(focus))
         return false;
     QChar key = QLatin1Char('\r');
     FormKeyPress(watched, key);
@@ -192,10 +178,10 @@ void TCF_Global_Form7::showEvent(QShowEvent *event)
 void TCF_Global_Form7::layOutToolBarStrip()
 {
     const int w = width();
-    ui->Panel_ToolBar->setGeometry(0, 0, w, toolBarStripHeight);
-    ui->Panel_TopToolBar->setGeometry(0, 0, w, topSpacerHeight);
-    ui->ToolBar1->setGeometry(0, toolBarTop, w, toolBarHeight);
-    ui->Bevel_Panel->setGeometry(0, toolBarStripHeight - bevelHeight, w, bevelHeight);
+    m_form->Panel_ToolBar->setGeometry(0, 0, w, toolBarStripHeight);
+    m_form->Panel_TopToolBar->setGeometry(0, 0, w, topSpacerHeight);
+    m_form->ToolBar1->setGeometry(0, toolBarTop, w, toolBarHeight);
+    m_form->Bevel_Panel->setGeometry(0, toolBarStripHeight - bevelHeight, w, bevelHeight);
 }
 
 } // namespace r13::framework

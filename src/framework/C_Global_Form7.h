@@ -60,7 +60,7 @@ private:
     static void selectNextColumn(QTableView *grid);
     void layOutToolBarStrip();
 
-    std::unique_ptr<Ui::TCF_Global_Form7> ui;
+    std::unique_ptr<Ui::TCF_Global_Form7> m_form;
 };
 
 } // namespace r13::framework

@@ -5,6 +5,7 @@
 #include "ui/Abort.h"
 #include "ui/Application.h"
 #include "ui/EventGuard.h"
+#include "ui/Palette.h"
 #include "ui_C_Print_Form7.h"
 
 #include <QMenu>
@@ -15,17 +16,6 @@
 #include <QToolButton>
 
 namespace r13::framework {
-
-namespace {
-
-void paintCaptionNavy(QToolButton *button)
-{
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    button->setPalette(palette);
-}
-
-} // namespace
 
 TCF_Print_Form7::TCF_Print_Form7(QWidget *parent)
     : TCF_Global_Form7(parent), m_toolButtons(std::make_unique<Ui::Print_ToolButtons>()),
@@ -41,7 +31,7 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget *parent)
     buttons->setAutoFillBackground(false);
     addToolBarItem(buttons);
     for (QToolButton *button : {B_Visualiza(), B_Imprime(), B_Sair()})
-        paintCaptionNavy(button);
+        ui::setPaletteColor(button, QPalette::ButtonText, ui::navy());
 
     createPopupMenu();
     FormCreate();

@@ -1,6 +1,7 @@
 #include "framework/NumEdit.h"
 
-#include "ui/FormatSettings.h"
+#include "formats/FormatSettings.h"
+#include "formats/NumberTexts.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -24,7 +25,7 @@ constexpr int lineEditVerticalMargin = 1;
 
 QChar decimalSeparator()
 {
-    return ui::formatSettings().decimalSeparator;
+    return formats::formatSettings().decimalSeparator;
 }
 
 // The characters a key press types, as the platform's character messages would carry them:
@@ -100,7 +101,7 @@ double TNumEdit::Value() const
 
 void TNumEdit::setValue(double value)
 {
-    setText(ui::formatFixed(value, m_decimals));
+    setText(formats::formatFixed(value, m_decimals));
     selectAllIfFocused();
     update();
 }
@@ -109,7 +110,7 @@ void TNumEdit::setDecimals(int decimals)
 {
     const double value = Value();
     m_decimals = qBound(0, decimals, 255);
-    setText(ui::formatFixed(value, m_decimals));
+    setText(formats::formatFixed(value, m_decimals));
     selectAllIfFocused();
     update();
 }
@@ -141,7 +142,8 @@ bool TNumEdit::isInRange() const
 
 QString TNumEdit::formattedText() const
 {
-    return m_showSeparator ? ui::formatNumber(Value(), m_decimals) : ui::formatFixed(Value(), m_decimals);
+    return m_showSeparator ? formats::formatNumber(Value(), m_decimals)
+                           : formats::formatFixed(Value(), m_decimals);
 }
 
 void TNumEdit::selectAllIfFocused()
@@ -306,7 +308,7 @@ void TNumEdit::focusInEvent(QFocusEvent *event)
         return;
     }
     m_selectOnClick = event->reason() == Qt::MouseFocusReason;
-    setText(ui::formatFixed(Value(), m_decimals));
+    setText(formats::formatFixed(Value(), m_decimals));
     QLineEdit::focusInEvent(event);
     const QPointer<TNumEdit> self(this);
     Q_EMIT entered();

@@ -1,5 +1,6 @@
 #include "framework/U_Preview7.h"
 
+#include "formats/FormatSettings.h"
 #include "framework/NumEdit.h"
 #include "framework/PreviewFind.h"
 #include "framework/PreviewIcons.h"
@@ -10,7 +11,7 @@
 #include "ui/Abort.h"
 #include "ui/Application.h"
 #include "ui/EventGuard.h"
-#include "ui/FormatSettings.h"
+#include "ui/Palette.h"
 #include "ui/WaitCursor.h"
 #include "ui/WindowPlacement.h"
 #include "ui_U_Preview7.h"
@@ -39,17 +40,8 @@ namespace {
 
 using reporting::PageViewer;
 
-const QColor Navy(0, 0, 128);
-
 // Page Up and Page Down move this many scroll steps inside a page.
 constexpr int StepsPerPage = 10;
-
-void setTextColor(QWidget *widget, QPalette::ColorRole role, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, color);
-    widget->setPalette(palette);
-}
 
 // value as the general number format writes it: up to 15 significant digits, exponent beyond.
 QString generalNumberText(double value)
@@ -57,7 +49,7 @@ QString generalNumberText(double value)
     QString text = QString::number(value, 'g', 15);
     text.replace(QLatin1String("e+"), QLatin1String("E"));
     text.replace(QLatin1String("e-"), QLatin1String("E-"));
-    text.replace(QLatin1Char('.'), ui::formatSettings().decimalSeparator);
+    text.replace(QLatin1Char('.'), formats::formatSettings().decimalSeparator);
     return text;
 }
 
@@ -82,9 +74,9 @@ bool isExactlyCtrl(Qt::KeyboardModifiers shift)
 
 } // namespace
 
-TCF_Preview7::TCF_Preview7(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TCF_Preview7>())
+TCF_Preview7::TCF_Preview7(QWidget *parent) : QDialog(parent), m_form(std::make_unique<Ui::TCF_Preview7>())
 {
-    ui->setupUi(this);
+    m_form->setupUi(this);
     ui::neverQuitsTheHost(this);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setUpControls();
@@ -97,62 +89,62 @@ TCF_Preview7::~TCF_Preview7() = default;
 
 QToolButton *TCF_Preview7::B_Sair() const
 {
-    return ui->B_Sair;
+    return m_form->B_Sair;
 }
 
 QToolButton *TCF_Preview7::B_Imprime() const
 {
-    return ui->B_Imprime;
+    return m_form->B_Imprime;
 }
 
 QToolButton *TCF_Preview7::SpeedButton3() const
 {
-    return ui->SpeedButton3;
+    return m_form->SpeedButton3;
 }
 
 QToolButton *TCF_Preview7::SpeedButton4() const
 {
-    return ui->SpeedButton4;
+    return m_form->SpeedButton4;
 }
 
 QToolButton *TCF_Preview7::SpeedButton5() const
 {
-    return ui->SpeedButton5;
+    return m_form->SpeedButton5;
 }
 
 QToolButton *TCF_Preview7::SpeedButton6() const
 {
-    return ui->SpeedButton6;
+    return m_form->SpeedButton6;
 }
 
 TNumEdit *TCF_Preview7::NumEdit1() const
 {
-    return ui->NumEdit1;
+    return m_form->NumEdit1;
 }
 
 QComboBox *TCF_Preview7::AdrockComboBox1() const
 {
-    return ui->AdrockComboBox1;
+    return m_form->AdrockComboBox1;
 }
 
 PageViewer *TCF_Preview7::ppViewer1() const
 {
-    return ui->ppViewer1;
+    return m_form->ppViewer1;
 }
 
 QLabel *TCF_Preview7::L_Status() const
 {
-    return ui->L_Status;
+    return m_form->L_Status;
 }
 
 void TCF_Preview7::setUpControls()
 {
     for (QToolButton *button : {B_Sair(), B_Imprime()})
-        setTextColor(button, QPalette::ButtonText, Navy);
+        ui::setPaletteColor(button, QPalette::ButtonText, ui::navy());
     B_Sair()->setIcon(previewIcon(PreviewIcon::Exit));
     B_Imprime()->setIcon(previewIcon(PreviewIcon::Printer));
     // Abrir looks like Imprime and sits beside it.
-    m_abrir = new QToolButton(ui->ToolBar1);
+    m_abrir = new QToolButton(m_form->ToolBar1);
     m_abrir->setObjectName(QStringLiteral("B_Abrir"));
     m_abrir->setText(QStringLiteral("&Abrir"));
     m_abrir->setToolTip(QStringLiteral("Abrir um relatório salvo em arquivo"));
@@ -160,14 +152,14 @@ void TCF_Preview7::setUpControls()
                                  "toolButtonStyle", "autoRaise", "palette"})
         m_abrir->setProperty(property, B_Imprime()->property(property));
     m_abrir->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-    ui->ToolBar1Row->insertWidget(ui->ToolBar1Row->indexOf(B_Imprime()) + 1, m_abrir);
+    m_form->ToolBar1Row->insertWidget(m_form->ToolBar1Row->indexOf(B_Imprime()) + 1, m_abrir);
     SpeedButton3()->setIcon(previewIcon(PreviewIcon::FirstPage));
     SpeedButton4()->setIcon(previewIcon(PreviewIcon::PriorPage));
     SpeedButton5()->setIcon(previewIcon(PreviewIcon::NextPage));
     SpeedButton6()->setIcon(previewIcon(PreviewIcon::LastPage));
-    setTextColor(ui->Label2, QPalette::WindowText, Navy);
-    setTextColor(ui->Label3, QPalette::WindowText, Navy);
-    setTextColor(L_Status(), QPalette::WindowText, Qt::black);
+    ui::setPaletteColor(m_form->Label2, QPalette::WindowText, ui::navy());
+    ui::setPaletteColor(m_form->Label3, QPalette::WindowText, ui::navy());
+    ui::setPaletteColor(L_Status(), QPalette::WindowText, Qt::black);
 
     // Esc in the open zoom list closes the list, not the window.
     AdrockComboBox1()->view()->installEventFilter(this);

@@ -107,7 +107,7 @@ private:
     void enterPageField();
     void addThumbnailsAndFindBar();
 
-    std::unique_ptr<Ui::TCF_Preview7> ui;
+    std::unique_ptr<Ui::TCF_Preview7> m_form;
     QMenu *m_popupMenu = nullptr;
     PreviewThumbnails *m_thumbnails = nullptr;
     PreviewFind *m_find = nullptr;

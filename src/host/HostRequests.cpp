@@ -4,7 +4,7 @@
 #include "host/ClockCheck.h"
 #include "host/ConnectionText.h"
 #include "host/Library.h"
-#include "report/U_RMapeamentoDesossaV6.h"
+#include "report/window/U_RMapeamentoDesossaV6.h"
 #include "session/U_Global_Library.h"
 #include "ui/Application.h"
 #include "ui/Messages.h"
@@ -42,7 +42,7 @@ void connectSession(Library &library, const QByteArray &connectionText)
     if (hasWidgetApplication())
         library.application().ownerWindow();
 
-    const ConnectionText text(QString::fromLocal8Bit(connectionText));
+    const db::ConnectionParams text = connectionTextParams(QString::fromLocal8Bit(connectionText));
     db::Connection &connection = module.DBXConnection;
     connection.setParam(db::ConnectionParams::Database, text.value(QStringLiteral("SERVER NAME")));
     connection.setParam(db::ConnectionParams::UserName, text.value(QStringLiteral("USER NAME")));

@@ -1,14 +1,14 @@
 #include "host/Library.h"
 
 #include "fieldmaps/UMapeamentoDadosParaJSON.h"
+#include "formats/FormatSettings.h"
 #include "host/ModuleHandles.h"
-#include "report/U_RMapeamentoDesossaV6.h"
+#include "report/window/U_RMapeamentoDesossaV6.h"
 #include "search/C_PesquisaGlobal7.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "session/DatabaseRoutines.h"
 #include "session/U_Global_Library.h"
 #include "ui/Application.h"
-#include "ui/FormatSettings.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -58,9 +58,9 @@ Library::Library()
     m_application = std::make_unique<ui::Application>();
     m_session = std::make_unique<session::TGlobal_Library>();
     createSharedSearchDialogs();
-    ui::FormatSettings settings = ui::formatSettings();
-    settings.shortDateFormat = QStringLiteral("dd/MM/yyyy");
-    ui::setFormatSettings(settings);
+    formats::FormatSettings settings = formats::formatSettings();
+    settings.shortDateFormat = formats::FormatSettings().shortDateFormat;
+    formats::setFormatSettings(settings);
     liveInstance = this;
 }
 

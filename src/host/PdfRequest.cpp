@@ -1,8 +1,8 @@
 #include "host/PdfRequest.h"
 
 #include "host/Library.h"
-#include "report/DeboningMapFilters.h"
-#include "report/U_RMapeamentoDesossaV6.h"
+#include "report/window/DeboningMapFilters.h"
+#include "report/window/U_RMapeamentoDesossaV6.h"
 #include "ui/Abort.h"
 #include "ui/Application.h"
 #include "ui/Messages.h"
@@ -105,11 +105,11 @@ void renderPdf(Library &library, const QByteArray &optionsText, const QString &o
         if (!outPath.trimmed().isEmpty())
             window->printToPdf(outPath);
         if (!extra.xlsx.isEmpty())
-            window->exportarPlanilha(extra.xlsx);
+            window->exportSpreadsheet(extra.xlsx);
         if (!extra.csv.isEmpty())
-            window->exportarCsv(extra.csv);
+            window->exportCsv(extra.csv);
         if (!extra.json.isEmpty())
-            window->exportarRastreabilidade(extra.json);
+            window->exportTraceability(extra.json);
     } catch (const ui::EAbort &) {
         fail(messages.texts().isEmpty() ? QStringLiteral("O relatório não foi gerado.")
                                         : messages.texts().join(QLatin1Char('\n')));

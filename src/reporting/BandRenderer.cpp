@@ -1,5 +1,6 @@
 #include "reporting/BandRenderer.h"
 
+#include "formats/DateTexts.h"
 #include "reporting/Band.h"
 #include "reporting/ReportError.h"
 #include "reporting/RowSource.h"
@@ -100,9 +101,9 @@ QString BandRenderer::textOf(const Element &element, Cached &cache, const RowSou
     case ElementKind::SystemVariable:
         switch (element.systemVariable()) {
         case SystemVariable::PrintDateTime:
-            return m_printMoment.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+            return m_printMoment.toString(formats::dateTimeMinutesPattern());
         case SystemVariable::PrintDate:
-            return m_printMoment.toString(QStringLiteral("dd/MM/yyyy"));
+            return formats::formatDate(m_printMoment.date());
         case SystemVariable::PageNumber:
         case SystemVariable::PageCount:
         case SystemVariable::PageOfPages:

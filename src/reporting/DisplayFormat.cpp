@@ -1,5 +1,8 @@
 #include "reporting/DisplayFormat.h"
 
+#include "formats/DateTexts.h"
+#include "formats/NumberTexts.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -66,21 +69,7 @@ DisplayFormat::DisplayFormat(const QString &picture)
 
 bool DisplayFormat::isNumeric(const QVariant &value)
 {
-    switch (value.userType()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
+    return formats::isNumber(value);
 }
 
 QString DisplayFormat::format(const QVariant &value) const
@@ -95,11 +84,10 @@ QString DisplayFormat::format(const QVariant &value) const
         const QDateTime dt(local.date(), local.time(), Qt::UTC);
         if (!m_qtDateTimePicture.isEmpty())
             return dt.toString(m_qtDateTimePicture);
-        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
-                                        : dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        return formats::formatDateOrDateTime(dt);
     }
     if (type == QMetaType::QDate)
-        return value.toDate().toString(m_qtDateTimePicture.isEmpty() ? QStringLiteral("dd/MM/yyyy")
+        return value.toDate().toString(m_qtDateTimePicture.isEmpty() ? formats::shortDatePattern()
                                                                      : m_qtDateTimePicture);
     if (type == QMetaType::QTime)
         return value.toTime().toString(m_qtDateTimePicture.isEmpty() ? QStringLiteral("hh:mm:ss")

@@ -19,22 +19,24 @@ const QString kRowId = QStringLiteral("ROWID");
 } // namespace
 
 TF_PesquisaGlobal7::TF_PesquisaGlobal7(db::Connection &connection, QWidget *parent)
-    : LookupDialog(connection, parent), ui(std::make_unique<Ui::TF_PesquisaGlobal7>())
+    : LookupDialog(connection, parent), m_form(std::make_unique<Ui::TF_PesquisaGlobal7>())
 {
-    ui->setupUi(this);
+    m_form->setupUi(this);
     setObjectName(QStringLiteral("F_PesquisaGlobal7"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
-    paintToolStrip(ui->ToolBarStrip, {ui->B_OK, ui->B_Cancela, ui->B_Localiza, ui->B_Tabela});
-    QHeaderView *titles = ui->DBGrid1->horizontalHeader();
+    paintToolStrip(m_form->ToolBarStrip,
+                   {m_form->B_OK, m_form->B_Cancela, m_form->B_Localiza, m_form->B_Tabela});
+    QHeaderView *titles = m_form->DBGrid1->horizontalHeader();
     QFont bold = titles->font();
     bold.setBold(true);
     titles->setFont(bold);
     titles->setSectionsClickable(true);
     titles->setSortIndicatorShown(false);
 
-    setUpLookup({ui->DBGrid1, ui->ComboBox1, ui->ComboBox2, ui->Word_Search, ui->RadioMaiuscula,
-                 ui->RadioMinuscula, ui->RadioIdentico, ui->B_OK, ui->B_Cancela, ui->B_Localiza},
+    setUpLookup({m_form->DBGrid1, m_form->ComboBox1, m_form->ComboBox2, m_form->Word_Search,
+                 m_form->RadioMaiuscula, m_form->RadioMinuscula, m_form->RadioIdentico, m_form->B_OK,
+                 m_form->B_Cancela, m_form->B_Localiza},
                 false);
     connect(titles, &QHeaderView::sectionClicked, this,
             [this](int column) { ui::runGuarded([this, column] { DBGrid1TitleClick(column); }); });
@@ -50,8 +52,8 @@ QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int Defau
         m_style = Style;
         loadStatement(selectionStatement(SQL, OrderField));
         const bool wordSearch = Style == pgWordSearch;
-        ui->B_Localiza->setVisible(wordSearch);
-        ui->Panel1->setVisible(wordSearch);
+        m_form->B_Localiza->setVisible(wordSearch);
+        m_form->Panel1->setVisible(wordSearch);
         Pesquisar1->setEnabled(wordSearch);
         if (wordSearch) {
             fillColumnList();
@@ -77,7 +79,7 @@ void TF_PesquisaGlobal7::showEvent(QShowEvent *event)
     if (m_style == pgWordSearch)
         focusWordBox();
     else
-        ui->DBGrid1->setFocus(Qt::OtherFocusReason);
+        m_form->DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 void TF_PesquisaGlobal7::search()
@@ -107,7 +109,7 @@ void TF_PesquisaGlobal7::afterOpen()
     if (!cdsMain.isOpen())
         return;
     for (int i = 0; i < cdsMain.fieldCount(); ++i)
-        ui->DBGrid1->setColumnHidden(i, cdsMain.column(i).name.toUpper() == kRowId);
+        m_form->DBGrid1->setColumnHidden(i, cdsMain.column(i).name.toUpper() == kRowId);
     fitColumnsToContents();
 }
 

@@ -46,7 +46,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    std::unique_ptr<Ui::TF_PesquisaGlobal7> ui;
+    std::unique_ptr<Ui::TF_PesquisaGlobal7> m_form;
     pgStyle m_style = pgWordSearch;
 };
 

@@ -44,30 +44,32 @@ int fieldIndexOf(const db::DataSet &rows, const QString &nameInCapitals)
 } // namespace
 
 TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(db::Connection &connection, QWidget *parent)
-    : LookupDialog(connection, parent), ui(std::make_unique<Ui::TF_PesquisaGlobal7Report>())
+    : LookupDialog(connection, parent), m_form(std::make_unique<Ui::TF_PesquisaGlobal7Report>())
 {
-    ui->setupUi(this);
+    m_form->setupUi(this);
     setObjectName(QStringLiteral("F_PesquisaGlobal7Report"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
     // Its designed place on the screen; Qt would centre a window without parent instead.
     move(DesignedPosition);
-    paintToolStrip(ui->ToolBarStrip, {ui->B_OK, ui->B_Cancela, ui->B_Localiza, ui->B_Tabela});
-    paintSelection(ui->cxGrid1);
-    ui->b_SelecionarTodos->setIcon(selectAllIcon());
-    ui->b_DesmarcarTodos->setIcon(clearAllIcon());
-    ui->b_InverterSelecao->setIcon(invertMarksIcon());
+    paintToolStrip(m_form->ToolBarStrip,
+                   {m_form->B_OK, m_form->B_Cancela, m_form->B_Localiza, m_form->B_Tabela});
+    paintSelection(m_form->cxGrid1);
+    m_form->b_SelecionarTodos->setIcon(selectAllIcon());
+    m_form->b_DesmarcarTodos->setIcon(clearAllIcon());
+    m_form->b_InverterSelecao->setIcon(invertMarksIcon());
 
-    setUpLookup({ui->cxGrid1, ui->ComboBox1, ui->ComboBox2, ui->Word_Search, ui->RadioMaiuscula,
-                 ui->RadioMinuscula, ui->RadioIdentico, ui->B_OK, ui->B_Cancela, ui->B_Localiza},
+    setUpLookup({m_form->cxGrid1, m_form->ComboBox1, m_form->ComboBox2, m_form->Word_Search,
+                 m_form->RadioMaiuscula, m_form->RadioMinuscula, m_form->RadioIdentico, m_form->B_OK,
+                 m_form->B_Cancela, m_form->B_Localiza},
                 true);
-    connect(ui->chkAtivos, &QCheckBox::clicked, this, ui::guarded([this] { chkAtivosClick(); }));
-    connect(ui->chkInativos, &QCheckBox::clicked, this, ui::guarded([this] { chkInativosClick(); }));
-    connect(ui->b_SelecionarTodos, &QToolButton::clicked, this,
+    connect(m_form->chkAtivos, &QCheckBox::clicked, this, ui::guarded([this] { chkAtivosClick(); }));
+    connect(m_form->chkInativos, &QCheckBox::clicked, this, ui::guarded([this] { chkInativosClick(); }));
+    connect(m_form->b_SelecionarTodos, &QToolButton::clicked, this,
             ui::guarded([this] { b_SelecionarTodosClick(); }));
-    connect(ui->b_DesmarcarTodos, &QToolButton::clicked, this,
+    connect(m_form->b_DesmarcarTodos, &QToolButton::clicked, this,
             ui::guarded([this] { b_DesmarcarTodosClick(); }));
-    connect(ui->b_InverterSelecao, &QToolButton::clicked, this,
+    connect(m_form->b_InverterSelecao, &QToolButton::clicked, this,
             ui::guarded([this] { b_InverterSelecaoClick(); }));
     resetParametros();
 }
@@ -102,7 +104,7 @@ void TF_PesquisaGlobal7Report::prepare()
     if (activeFound)
         m_activeField = kAtivo;
     parametrosPesquisa.nomeCampoAtivo = m_activeField;
-    ui->pnlMultiplasSelecao->setVisible(m_multiple);
+    m_form->pnlMultiplasSelecao->setVisible(m_multiple);
     resetDisplayOrder();
 
     loadStatement(reportBaseStatement(m_sql));
@@ -111,12 +113,13 @@ void TF_PesquisaGlobal7Report::prepare()
     // filter by: appending it to the search would make every search fail.
     if (activeFound && fieldIndexOf(cdsMain, kAtivo) < 0)
         m_activeField.clear();
-    ui->pnlAtivo->setVisible(!m_activeField.isEmpty());
+    m_form->pnlAtivo->setVisible(!m_activeField.isEmpty());
 
     fillColumnList();
     if (!m_activeField.isEmpty())
         removeColumnEntry(m_activeField.toUpper());
-    const int dataColumns = ui->ComboBox1->count() - (m_multiple && fieldIndexOf(cdsMain, kSel) >= 0 ? 1 : 0);
+    const int dataColumns =
+        m_form->ComboBox1->count() - (m_multiple && fieldIndexOf(cdsMain, kSel) >= 0 ? 1 : 0);
     if (dataColumns > kMaxDataColumns)
         throw std::runtime_error("A pesquisa mostra no máximo 9 colunas.");
     if (m_multiple)
@@ -136,7 +139,7 @@ void TF_PesquisaGlobal7Report::afterOpen()
     if (!cdsMain.isOpen())
         return;
 
-    QTableView *grid = ui->cxGrid1;
+    QTableView *grid = m_form->cxGrid1;
     if (m_activeIndex >= 0)
         grid->setColumnHidden(m_activeIndex, true);
     const int shown = cdsMain.fieldCount() - (m_activeIndex >= 0 ? 1 : 0);
@@ -159,8 +162,8 @@ void TF_PesquisaGlobal7Report::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     vAtualizandoCheck = false;
-    ui->chkAtivos->setChecked(true);
-    ui->chkInativos->setChecked(false);
+    m_form->chkAtivos->setChecked(true);
+    m_form->chkInativos->setChecked(false);
     focusWordBox();
     m_openingSearch = true;
     ui::runGuarded([this] { search(); });
@@ -169,8 +172,8 @@ void TF_PesquisaGlobal7Report::showEvent(QShowEvent *event)
 
 void TF_PesquisaGlobal7Report::search()
 {
-    const bool ativos = ui->chkAtivos->isChecked();
-    const bool inativos = ui->chkInativos->isChecked();
+    const bool ativos = m_form->chkAtivos->isChecked();
+    const bool inativos = m_form->chkInativos->isChecked();
     const bool activeFilter = !m_activeField.isEmpty();
     if (activeFilter && !ativos && !inativos) {
         ui::showMessage(ui::MessageKind::Information,

@@ -59,7 +59,7 @@ private:
     void searchFromCheckBox();
     void resetParametros() { parametrosPesquisa = TParametrosPesquisa(); }
 
-    std::unique_ptr<Ui::TF_PesquisaGlobal7Report> ui;
+    std::unique_ptr<Ui::TF_PesquisaGlobal7Report> m_form;
     QString m_sql;           // the statement of the current use (the parameters may be reset)
     QString m_activeField;   // nomeCampoAtivo of the current use
     bool m_multiple = false; // utilizaMultiplasSelecao of the current use

@@ -19,29 +19,30 @@ const QString kSel = QStringLiteral("SEL");
 } // namespace
 
 TF_PesquisaMultiplaSelecao7::TF_PesquisaMultiplaSelecao7(db::Connection &connection, QWidget *parent)
-    : LookupDialog(connection, parent), ui(std::make_unique<Ui::TF_PesquisaMultiplaSelecao7>())
+    : LookupDialog(connection, parent), m_form(std::make_unique<Ui::TF_PesquisaMultiplaSelecao7>())
 {
-    ui->setupUi(this);
+    m_form->setupUi(this);
     setObjectName(QStringLiteral("F_PesquisaMultiplaSelecao7"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
-    paintToolStrip(ui->ToolBarStrip, {ui->B_OK, ui->B_Cancela, ui->B_Localiza});
-    QPalette lightBlue = ui->ToolBarTopLine->palette();
+    paintToolStrip(m_form->ToolBarStrip, {m_form->B_OK, m_form->B_Cancela, m_form->B_Localiza});
+    QPalette lightBlue = m_form->ToolBarTopLine->palette();
     lightBlue.setColor(QPalette::Window, QColor(157, 157, 255));
-    ui->ToolBarTopLine->setPalette(lightBlue);
-    ui->ToolBarTopLine->setAutoFillBackground(true);
-    ui->b_SelecionarTodos->setIcon(selectAllIcon());
-    ui->b_DesmarcarTodos->setIcon(clearAllIcon());
-    ui->b_InverterSelecao->setIcon(invertMarksIcon());
+    m_form->ToolBarTopLine->setPalette(lightBlue);
+    m_form->ToolBarTopLine->setAutoFillBackground(true);
+    m_form->b_SelecionarTodos->setIcon(selectAllIcon());
+    m_form->b_DesmarcarTodos->setIcon(clearAllIcon());
+    m_form->b_InverterSelecao->setIcon(invertMarksIcon());
 
-    setUpLookup({ui->cxGrid1, ui->ComboBox1, ui->ComboBox2, ui->Word_Search, ui->RadioMaiuscula,
-                 ui->RadioMinuscula, ui->RadioIdentico, ui->B_OK, ui->B_Cancela, ui->B_Localiza},
+    setUpLookup({m_form->cxGrid1, m_form->ComboBox1, m_form->ComboBox2, m_form->Word_Search,
+                 m_form->RadioMaiuscula, m_form->RadioMinuscula, m_form->RadioIdentico, m_form->B_OK,
+                 m_form->B_Cancela, m_form->B_Localiza},
                 true);
-    connect(ui->b_SelecionarTodos, &QToolButton::clicked, this,
+    connect(m_form->b_SelecionarTodos, &QToolButton::clicked, this,
             ui::guarded([this] { b_SelecionarTodosClick(); }));
-    connect(ui->b_DesmarcarTodos, &QToolButton::clicked, this,
+    connect(m_form->b_DesmarcarTodos, &QToolButton::clicked, this,
             ui::guarded([this] { b_DesmarcarTodosClick(); }));
-    connect(ui->b_InverterSelecao, &QToolButton::clicked, this,
+    connect(m_form->b_InverterSelecao, &QToolButton::clicked, this,
             ui::guarded([this] { b_InverterSelecaoClick(); }));
 }
 

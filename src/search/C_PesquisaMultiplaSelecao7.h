@@ -49,7 +49,7 @@ private:
     void prepare(const QString &sql, int defaultField, int defaultOperator, const QString &orderField);
     QStringList collectKeys(int resultField) const;
 
-    std::unique_ptr<Ui::TF_PesquisaMultiplaSelecao7> ui;
+    std::unique_ptr<Ui::TF_PesquisaMultiplaSelecao7> m_form;
     int m_markField = -1; // field index of SEL, or -1
 };
 

@@ -5,6 +5,8 @@
 #include "search/LookupGridDelegate.h"
 #include "ui/Application.h"
 #include "ui/EventGuard.h"
+#include "ui/Keys.h"
+#include "ui/Palette.h"
 #include "ui/WaitCursor.h"
 
 #include <QAbstractButton>
@@ -21,12 +23,6 @@
 namespace r13::search {
 
 namespace {
-
-bool isEnterKey(const QKeyEvent *event)
-{
-    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-}
 
 // Rows the grid measures when it fits columns to their contents: enough to see typical widths
 // without reading a large list.
@@ -318,21 +314,19 @@ void LookupDialog::focusWordBox()
 
 void LookupDialog::paintToolStrip(QWidget *strip, const QList<QAbstractButton *> &buttons)
 {
-    QPalette white = strip->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    strip->setPalette(white);
-    strip->setAutoFillBackground(true);
+    ui::paintWhite(strip);
     for (QAbstractButton *button : buttons) {
+        // A disabled button keeps its grey caption.
         QPalette navy = button->palette();
-        navy.setColor(QPalette::Active, QPalette::ButtonText, QColor(0, 0, 128));
-        navy.setColor(QPalette::Inactive, QPalette::ButtonText, QColor(0, 0, 128));
+        navy.setColor(QPalette::Active, QPalette::ButtonText, ui::navy());
+        navy.setColor(QPalette::Inactive, QPalette::ButtonText, ui::navy());
         button->setPalette(navy);
     }
 }
 
 void LookupDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (isEnterKey(event)) {
+    if (ui::isEnterKey(event)) {
         ui::runGuarded([this] { OK1Click(); });
         return;
     }
@@ -341,7 +335,7 @@ void LookupDialog::keyPressEvent(QKeyEvent *event)
 
 bool LookupDialog::Word_SearchKeyDown(const QKeyEvent *event)
 {
-    if (!isEnterKey(event))
+    if (!ui::isEnterKey(event))
         return false;
     ui::runGuarded([this] { Localizar1Click(); });
     return true;

@@ -1,5 +1,7 @@
 #include "search/MarkIcons.h"
 
+#include "ui/Palette.h"
+
 #include <QPainter>
 #include <QPixmap>
 
@@ -16,7 +18,7 @@ QIcon boxes(bool upperTicked, bool lowerTicked)
     painter.setRenderHint(QPainter::Antialiasing);
     const auto drawBox = [&painter](int top, bool ticked) {
         const QRectF box(1.5, top + 0.5, 6, 6);
-        painter.setPen(QPen(QColor(0, 0, 128), 1));
+        painter.setPen(QPen(ui::navy(), 1));
         painter.setBrush(Qt::white);
         painter.drawRect(box);
         if (ticked) {

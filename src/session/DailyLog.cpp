@@ -1,5 +1,6 @@
 #include "session/DailyLog.h"
 
+#include "formats/DateTexts.h"
 #include "platform/ExecutablePath.h"
 #include "session/SystemEncoding.h"
 
@@ -83,7 +84,7 @@ QString DailyLog::entryText(const QString &msg) const
         return msg + crlf;
     if (msg.contains(QLatin1String("FIM")))
         return msg + crlf + crlf;
-    const QString stamp = QLocale::c().toString(m_clock(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    const QString stamp = QLocale::c().toString(m_clock(), formats::dateTimePattern());
     return stamp + QStringLiteral(" - ") + msg + crlf;
 }
 

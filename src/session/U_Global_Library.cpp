@@ -3,9 +3,9 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/TypeMapping.h"
+#include "formats/NumberTexts.h"
 #include "session/DailyLog.h"
 #include "session/RolePasswordSetting.h"
-#include "ui/FormatSettings.h"
 
 #include <QLocale>
 #include <cmath>
@@ -100,15 +100,10 @@ void TGlobal_Library::SaveLog(const QString &msg, const QString &Nome) const
 
 double companyFromText(const QString &text)
 {
-    QString number = text.trimmed();
-    const QChar decimal = ui::formatSettings().decimalSeparator;
     // A point is not the library's decimal separator: "7.5" is no number, as the suite reads it.
-    if (number.isEmpty() || (decimal != QLatin1Char('.') && number.contains(QLatin1Char('.'))))
-        return 0;
-    number.replace(decimal, QLatin1Char('.'));
     bool ok = false;
-    const double value = QLocale::c().toDouble(number, &ok);
-    return ok && std::isfinite(value) ? value : 0;
+    const double value = formats::parseDecimal(text, &ok);
+    return ok ? value : 0;
 }
 
 } // namespace r13::session

@@ -1,4 +1,5 @@
 #include "fieldmaps/UMapeamentoDadosParaJSON.h"
+#include "support/Exceptions.h"
 
 #include <QSet>
 #include <QtTest>
@@ -27,16 +28,6 @@ const NamedList allLists[] = {
 };
 
 // QVERIFY_THROWS_EXCEPTION is missing from Qt 5.15 and its older spelling is deprecated in Qt 6.
-template <typename Exception, typename Call> bool throws(Call call)
-{
-    try {
-        call();
-    } catch (const Exception &) {
-        return true;
-    }
-    return false;
-}
-
 constexpr std::size_t totalEntries = 36 + 3 + 23 + 5 + 4 + 4 + 8 + 4;
 
 FieldMap *listNamed(const QString &name)
@@ -283,11 +274,11 @@ void tst_FieldMaps::listKeepsOrderAndRepeatsAndFindsTheFirst()
 void tst_FieldMaps::listRejectsBadIndexAndNullEntry()
 {
     FieldMap map;
-    QVERIFY(throws<std::invalid_argument>([&] { map.append(QStringLiteral("X"), nullptr); }));
+    QVERIFY(r13::test::throws<std::invalid_argument>([&] { map.append(QStringLiteral("X"), nullptr); }));
     QCOMPARE(map.count(), 0);
-    QVERIFY(throws<std::out_of_range>([&] { map.entry(0); }));
-    QVERIFY(throws<std::out_of_range>([] { ListaNotaFiscalProdutor->name(-1); }));
-    QVERIFY(throws<std::out_of_range>([] { ListaNotaFiscalProdutor->name(3); }));
+    QVERIFY(r13::test::throws<std::out_of_range>([&] { map.entry(0); }));
+    QVERIFY(r13::test::throws<std::out_of_range>([] { ListaNotaFiscalProdutor->name(-1); }));
+    QVERIFY(r13::test::throws<std::out_of_range>([] { ListaNotaFiscalProdutor->name(3); }));
 }
 
 QTEST_GUILESS_MAIN(tst_FieldMaps)

@@ -3,12 +3,12 @@
 // A demo listing of several pages laid out once, a preview window over it, and answers to the
 // print dialog; shared by the tests that print from the preview.
 
-#include "DemoReport.h"
 #include "framework/PrintSetupDialog.h"
 #include "framework/U_Preview7.h"
 #include "reporting/PageImage.h"
 #include "reporting/PageSet.h"
 #include "reporting/PageViewer.h"
+#include "support/DemoReport.h"
 
 #include <QComboBox>
 #include <QLineEdit>

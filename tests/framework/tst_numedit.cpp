@@ -1,5 +1,5 @@
+#include "formats/FormatSettings.h"
 #include "framework/NumEdit.h"
-#include "ui/FormatSettings.h"
 
 #include <QClipboard>
 #include <QLineEdit>

@@ -2,8 +2,6 @@
 
 #include <QtTest>
 
-using r13::host::ConnectionText;
-
 class tst_ConnectionText : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -47,7 +45,7 @@ void tst_ConnectionText::value()
     QFETCH(QString, name);
     QFETCH(bool, present);
     QFETCH(QString, expected);
-    const ConnectionText parsed(text);
+    const r13::db::ConnectionParams parsed = r13::host::connectionTextParams(text);
     QCOMPARE(parsed.contains(name), present);
     QCOMPARE(parsed.value(name), expected);
 }

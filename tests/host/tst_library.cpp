@@ -1,11 +1,12 @@
 // The library as a host drives it, in this process: the exports, with the clocks and the
 // message boxes under the test's control.
 #include "fieldmaps/UMapeamentoDadosParaJSON.h"
+#include "formats/FormatSettings.h"
 #include "host/ClockCheck.h"
 #include "host/HostRequests.h"
 #include "host/Library.h"
 #include "r13.h"
-#include "report/U_RMapeamentoDesossaV6.h"
+#include "report/window/U_RMapeamentoDesossaV6.h"
 #include "search/C_PesquisaGlobal7.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "session/SessionFixture.h"
@@ -16,7 +17,6 @@
 #include "support/MessageCatcher.h"
 #include "support/ModalWatch.h"
 #include "ui/Application.h"
-#include "ui/FormatSettings.h"
 
 #include <QtTest>
 #include <memory>
@@ -93,7 +93,7 @@ private Q_SLOTS:
         QVERIFY(search::F_PesquisaGlobal7);
         QVERIFY(search::F_PesquisaGlobal7Report);
         QVERIFY(!search::F_PesquisaGlobal7->isVisible());
-        QCOMPARE(ui::formatSettings().shortDateFormat, QStringLiteral("dd/MM/yyyy"));
+        QCOMPARE(formats::formatSettings().shortDateFormat, QStringLiteral("dd/MM/yyyy"));
         host::unloadLibrary();
         QCOMPARE(fieldmaps::ListaEscalaAbate.get(), nullptr);
         host::startLibrary(); // for cleanup()

@@ -5,10 +5,12 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/TypeMapping.h"
-#include "report/ReportStatements.h"
+#include "report/statements/ReportStatements.h"
 #include "session/RolePasswordSetting.h"
 #include "suitedb/DemoPlant.h"
 #include "suitedb/SuiteDatabase.h"
+#include "support/DemoPlantFile.h"
+#include "support/Exceptions.h"
 
 #include <QtTest>
 #include <memory>
@@ -27,17 +29,6 @@ struct Line {
     friend bool operator==(const Line &, const Line &) = default;
 };
 
-// The DbError text that `call` raises, or nothing.
-template <class Call> std::optional<QString> dbErrorOf(Call call)
-{
-    try {
-        call();
-    } catch (const db::DbError &error) {
-        return QString::fromUtf8(error.what());
-    }
-    return std::nullopt;
-}
-
 void runStatement(db::Connection &connection, const QString &sql)
 {
     db::Query query(connection, {sql});
@@ -50,7 +41,7 @@ class tst_Access : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
+    test::DemoPlantFile m_plant;
     QString m_path;
 
     std::unique_ptr<db::Connection> login(const QString &user, const QString &password) const
@@ -75,7 +66,7 @@ private:
 
     static QList<Line> productionLines(db::Connection &connection)
     {
-        db::ClientDataSet lines(connection, report::linhaProducaoSql());
+        db::ClientDataSet lines(connection, report::productionLineSql());
         lines.open();
         QList<Line> out;
         for (int row = 0; row < lines.rowCount(); ++row)
@@ -88,14 +79,9 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_path = m_dir.filePath(QStringLiteral("demo.db"));
-        suitedb::DemoPlantOptions options;
-        options.days = 1;
-        options.carcassesPerDay = 20;
-        options.seed = 5;
-        options.endDate = QDate(2024, 3, 10);
-        suitedb::generateDemoPlant(m_path, options);
+        QVERIFY(m_plant.dir.isValid());
+        m_plant.create(1, 20, 5);
+        m_path = m_plant.path;
         suitedb::addUser(m_path, kOneCompanyUser, kOneCompanyPassword);
         suitedb::grantCompany(m_path, kOneCompanyUser, 1);
     }
@@ -151,11 +137,12 @@ private Q_SLOTS:
         connection.setParam(db::ConnectionParams::Database, QStringLiteral("sqlite:") + m_path);
         connection.setParam(db::ConnectionParams::UserName, user);
         connection.setParam(db::ConnectionParams::Password, password);
-        const auto error = dbErrorOf([&] { connection.open(); });
+        const auto error = test::thrownMessage<db::DbError>([&] { connection.open(); });
         QVERIFY2(error.has_value(), "the login must be refused");
         QVERIFY2(error->contains(QStringLiteral("ORA-01017")), qPrintable(*error));
         QVERIFY(!connection.isOpen());
-        QVERIFY(dbErrorOf([&] { runStatement(connection, QStringLiteral("SELECT 1 FROM DUAL")); }));
+        QVERIFY(test::thrownMessage<db::DbError>(
+            [&] { runStatement(connection, QStringLiteral("SELECT 1 FROM DUAL")); }));
     }
 
     void suiteTablesNeedTheRole_data()
@@ -178,16 +165,16 @@ private Q_SLOTS:
             query.open();
             return query.cell(0, 0).toLongLong();
         };
-        QVERIFY(dbErrorOf(read));
+        QVERIFY(test::thrownMessage<db::DbError>(read));
 
-        const auto wrongRole = dbErrorOf(
+        const auto wrongRole = test::thrownMessage<db::DbError>(
             [&] { runStatement(*connection, session::roleStatement(QStringLiteral("demo-role "))); });
         QVERIFY(wrongRole);
         QVERIFY2(wrongRole->contains(QStringLiteral("ORA-01979")), qPrintable(*wrongRole));
-        QVERIFY(dbErrorOf(read));
+        QVERIFY(test::thrownMessage<db::DbError>(read));
 
         runStatement(*connection, session::roleStatement(QStringLiteral("demo-role")));
-        QVERIFY(!dbErrorOf(read));
+        QVERIFY(!test::thrownMessage<db::DbError>(read));
     }
 };
 

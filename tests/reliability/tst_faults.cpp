@@ -12,6 +12,7 @@
 #include "suitedb/DemoPlant.h"
 #include "suitedb/EmbeddedSession.h"
 #include "suitedb/SqliteHandle.h"
+#include "support/DemoPlantFile.h"
 #include "support/MessageCatcher.h"
 
 #include <QDir>
@@ -137,14 +138,14 @@ class tst_Faults : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
+    test::DemoPlantFile m_plant;
     QString m_demo;
     std::unique_ptr<test::RolePasswordScope> m_rolePassword;
     int m_copies = 0;
 
     QString copyOfDemo()
     {
-        const QString path = m_dir.filePath(QStringLiteral("copia%1.db").arg(++m_copies));
+        const QString path = m_plant.dir.filePath(QStringLiteral("copia%1.db").arg(++m_copies));
         if (!QFile::copy(m_demo, path))
             qFatal("cannot copy the demo plant");
         return path;
@@ -180,14 +181,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         qputenv("R13_FALHAS", "resultado"); // results are read here; no box, no exception
-        QVERIFY(m_dir.isValid());
-        m_demo = m_dir.filePath(QStringLiteral("demo.db"));
-        suitedb::DemoPlantOptions options;
-        options.days = 1;
-        options.carcassesPerDay = 20;
-        options.seed = 7;
-        options.endDate = QDate(2024, 3, 10);
-        suitedb::generateDemoPlant(m_demo, options);
+        QVERIFY(m_plant.dir.isValid());
+        m_plant.create(1, 20, 7);
+        m_demo = m_plant.path;
         m_rolePassword = std::make_unique<test::RolePasswordScope>(QStringLiteral("demo-role"));
     }
 
@@ -287,7 +283,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, problem);
-        const QString path = m_dir.filePath(QStringLiteral("danificado.db"));
+        const QString path = m_plant.dir.filePath(QStringLiteral("danificado.db"));
         QFile::remove(path);
         {
             QFile file(path);
@@ -307,7 +303,8 @@ private Q_SLOTS:
         }
         QVERIFY2(error.contains(problem), qPrintable(error));
         QCOMPARE(bytesOf(path), content);
-        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("danificado.db*")}, QDir::Files | QDir::Hidden),
+        QCOMPARE(QDir(m_plant.dir.path())
+                     .entryList({QStringLiteral("danificado.db*")}, QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("danificado.db")});
     }
 
@@ -338,7 +335,7 @@ private Q_SLOTS:
     // the caller; nothing appears in its place.
     void logFolderCannotBeCreated()
     {
-        const QString blocker = m_dir.filePath(QStringLiteral("nao-e-pasta"));
+        const QString blocker = m_plant.dir.filePath(QStringLiteral("nao-e-pasta"));
         {
             QFile file(blocker);
             QVERIFY(file.open(QIODevice::WriteOnly));

@@ -2,7 +2,7 @@
 
 // Rows for the deboning map without a database: the report's fields in memory, and a legend.
 
-#include "report/DeboningMapReport.h"
+#include "report/layout/DeboningMapReport.h"
 #include "reporting/MemoryRowSource.h"
 
 #include <QDate>

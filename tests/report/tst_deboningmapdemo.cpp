@@ -1,10 +1,10 @@
-#include "DemoPlantFixture.h"
-#include "report/DeboningMapData.h"
-#include "report/DeboningMapReport.h"
-#include "report/LegendReconciliation.h"
-#include "report/ReportStatements.h"
+#include "report/layout/DeboningMapData.h"
+#include "report/layout/DeboningMapReport.h"
+#include "report/layout/LegendReconciliation.h"
+#include "report/statements/ReportStatements.h"
 #include "reporting/PdfDevice.h"
 #include "reporting/TextInk.h"
+#include "support/DemoPlantFixture.h"
 
 #include <QFile>
 #include <QLocale>
@@ -115,7 +115,7 @@ void tst_DeboningMapDemo::initTestCase()
     QVERIFY_DB(m_plant.create());
     // The window's default: the first line of the list, the session company's first.
     QList<QVariantList> lines;
-    QVERIFY_DB(lines = m_plant.rows(linhaProducaoSql()));
+    QVERIFY_DB(lines = m_plant.rows(productionLineSql()));
     QVERIFY(!lines.isEmpty());
     m_line = lines.first().value(0).toDouble();
 }
@@ -135,13 +135,13 @@ RelatorioParametros tst_DeboningMapDemo::everyQuarterOfTheLine() const
 
 std::shared_ptr<PageSet> tst_DeboningMapDemo::render(DeboningMapData &data, const RelatorioParametros &p)
 {
-    data.abrirRelatorio(p);
+    data.openReport(p);
     DeboningMapReport map{DeboningMapHooks{
-        [p] { return p; },
         {},
-        [&data](const RelatorioParametros &now) { return data.abrirLegenda(now); },
+        [&data](const RelatorioParametros &now) { return data.openLegend(now); },
         [this](const RelatorioParametros &now) { return queryLegendGaps(*m_plant.connection, now); }}};
     map.setPipeline(&data.ppBDEPipeline1);
+    map.setParameters(p);
     return map.generate();
 }
 
@@ -188,8 +188,8 @@ void tst_DeboningMapDemo::legendMatchesItsStatement()
     std::shared_ptr<PageSet> pages;
     QVERIFY_DB(pages = render(data, p));
 
-    r13::db::Query legend(*m_plant.connection, legendaSql());
-    DeboningMapData::bindLegenda(legend, p);
+    r13::db::Query legend(*m_plant.connection, legendSql());
+    DeboningMapData::bindLegend(legend, p);
     QVERIFY_DB(legend.open());
     QVERIFY(legend.rowCount() > 0);
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
@@ -356,8 +356,8 @@ void tst_DeboningMapDemo::emissionFlag()
     if (found.isEmpty())
         QSKIP("the demo plant has no such company");
     bool flag = !expected;
-    QVERIFY_DB(flag = DeboningMapData::lerImprimeDataEmissao(*m_plant.connection,
-                                                             found.first().value(0).toDouble()));
+    QVERIFY_DB(
+        flag = DeboningMapData::readPrintsIssueDate(*m_plant.connection, found.first().value(0).toDouble()));
     QCOMPARE(flag, expected);
 }
 
@@ -369,10 +369,9 @@ void tst_DeboningMapDemo::rendersToPdf()
     p.ImprimiDataEmissao = true;
     p.lblFamilia = QStringLiteral("<Todas>");
     DeboningMapData data(*m_plant.connection);
-    QVERIFY_DB(data.abrirRelatorio(p));
+    QVERIFY_DB(data.openReport(p));
     r13::db::Connection &connection = *m_plant.connection;
     DeboningMapReport map{DeboningMapHooks{
-        [p] { return p; },
         [&connection]() -> std::optional<QImage> {
             r13::db::Query logo(
                 connection,
@@ -381,9 +380,10 @@ void tst_DeboningMapDemo::rendersToPdf()
             const QImage picture = QImage::fromData(logo.fieldByName(QStringLiteral("LOGOTIPO")).asBytes());
             return picture.isNull() ? std::nullopt : std::optional<QImage>(picture);
         },
-        [&data](const RelatorioParametros &now) { return data.abrirLegenda(now); },
+        [&data](const RelatorioParametros &now) { return data.openLegend(now); },
         [&connection](const RelatorioParametros &now) { return queryLegendGaps(connection, now); }}};
     map.setPipeline(&data.ppBDEPipeline1);
+    map.setParameters(p);
     std::shared_ptr<PageSet> pages;
     QVERIFY_DB(pages = map.generate());
     QVERIFY(pages->pageCount() > 2);

@@ -28,8 +28,7 @@ struct MapFixture {
     int legendCalls = 0;
     int gapCalls = 0;
     DeboningMapReport map{
-        DeboningMapHooks{[this] { return state; },
-                         [this] {
+        DeboningMapHooks{[this] {
                              ++logoCalls;
                              return logo();
                          },
@@ -57,7 +56,11 @@ struct MapFixture {
         addLegendRow(legend, 5, 0, 0, QStringLiteral("MI - Mercado Interno"));
     }
 
-    std::shared_ptr<PageSet> generate() { return map.generate(); }
+    std::shared_ptr<PageSet> generate()
+    {
+        map.setParameters(state);
+        return map.generate();
+    }
 };
 
 std::vector<const PageItem *> itemsNamed(const PageSet &pages, const QString &name)

@@ -1,4 +1,4 @@
-#include "report/FilterConversions.h"
+#include "report/window/FilterConversions.h"
 
 #include <QtTest>
 

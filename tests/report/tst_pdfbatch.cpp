@@ -1,6 +1,6 @@
 #include "PythonReader.h"
-#include "WindowFixture.h"
-#include "report/DeboningMapFilters.h"
+#include "report/window/DeboningMapFilters.h"
+#include "support/WindowFixture.h"
 
 #include <QDir>
 #include <QFile>

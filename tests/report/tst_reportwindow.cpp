@@ -1,17 +1,18 @@
-#include "WindowFixture.h"
 #include "db/DbError.h"
 #include "framework/NumEdit.h"
 #include "framework/PrintSetupDialog.h"
 #include "framework/U_Preview7.h"
-#include "report/DeboningMapData.h"
-#include "report/DeboningMapReport.h"
-#include "report/U_RMapeamentoDesossaV6.h"
+#include "report/layout/DeboningMapData.h"
+#include "report/layout/DeboningMapReport.h"
+#include "report/window/U_RMapeamentoDesossaV6.h"
 #include "reporting/PageSet.h"
 #include "search/C_PesquisaMultiplaSelecao7.h"
 #include "session/DatabaseRoutines.h"
+#include "support/Exceptions.h"
 #include "support/MessageCatcher.h"
 #include "support/ModalWatch.h"
 #include "support/PdfText.h"
+#include "support/WindowFixture.h"
 #include "ui/Application.h"
 
 #include <QCheckBox>
@@ -31,16 +32,6 @@ using namespace r13;
 using report::TF_RMapeamentoDesossaV6;
 using test::MessageCatcher;
 using ui::MessageKind;
-
-// Runs `expr`; an exception fails the test with its message.
-#define VERIFY_NO_THROW(expr)                                                                                \
-    do {                                                                                                     \
-        try {                                                                                                \
-            expr;                                                                                            \
-        } catch (const std::exception &e_) {                                                                 \
-            QFAIL(qPrintable(QStringLiteral(#expr " threw: ") + QString::fromUtf8(e_.what())));              \
-        }                                                                                                    \
-    } while (false)
 
 namespace {
 
@@ -143,7 +134,7 @@ private Q_SLOTS:
         // Lines of the current company first, then by description; the inactive line never shows.
         QCOMPARE(w.DBLookupComboBoxLinha()->count(), 3);
         QCOMPARE(w.DBLookupComboBoxLinha()->currentText(), QStringLiteral("DESOSSA MISTA EXPORTAÇÃO"));
-        QCOMPARE(w.relatorioParametros().idLinhaProducao, 2.0);
+        QCOMPARE(w.reportParameters().idLinhaProducao, 2.0);
         QCOMPARE(w.edtFamilia()->text(), QStringLiteral("0"));
         QCOMPARE(w.edtHabilitacao()->Value(), 0.0);
         for (const QLabel *label : {w.lblFamilia(), w.lblHabilitacao(), w.txtOrdemProducao()})
@@ -249,7 +240,7 @@ private Q_SLOTS:
         QCOMPARE(shown->text(), label);
         QCOMPARE(w.reportData() != nullptr, runs);
         if (runs) {
-            QCOMPARE(w.relatorioParametros().idDestinoAbate, 0.0);
+            QCOMPARE(w.reportParameters().idDestinoAbate, 0.0);
             QCOMPARE(w.referencia_rastreabilidade(), code == QLatin1String("30") ? 3 : 0);
             QVERIFY(w.reportData()->cds_Relatorio.rowCount() > 0);
         }

@@ -1,15 +1,15 @@
 // A long request shows its progress and can be cancelled, in the statement and in the layout of
 // the pages, from Visualiza and from Imprime; a cancel leaves the window as it was and shows or
 // writes nothing. The window shows at once here (no second's wait), on a small demo plant.
-#include "WindowFixture.h"
 #include "framework/NumEdit.h"
 #include "framework/PrintSetupDialog.h"
 #include "framework/RequestProgress.h"
 #include "framework/U_Preview7.h"
-#include "report/U_RMapeamentoDesossaV6.h"
+#include "report/window/U_RMapeamentoDesossaV6.h"
 #include "reporting/PageViewer.h"
 #include "support/MessageCatcher.h"
 #include "support/ModalWatch.h"
+#include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,9 @@
 #include "MapRows.h"
 #include "PythonReader.h"
-#include "report/ExportTable.h"
-#include "report/SpreadsheetExport.h"
+#include "report/export/ExportTable.h"
+#include "report/export/SpreadsheetExport.h"
 #include "reporting/ReportError.h"
+#include "support/Exceptions.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -41,17 +42,6 @@ struct Rows {
         addLegendRow(legend, 5, 0, 0, QStringLiteral("MI - Mercado Interno"));
     }
 };
-
-// QVERIFY_THROWS_EXCEPTION is missing from Qt 5.15.
-template <typename Call> bool failsToWrite(Call call)
-{
-    try {
-        call();
-    } catch (const r13::reporting::ReportError &) {
-        return true;
-    }
-    return false;
-}
 
 QJsonArray sheetRows(const QJsonObject &book, int sheet)
 {
@@ -236,10 +226,12 @@ void tst_SpreadsheetExport::failedWriteLeavesTheOldFile()
     ExportTable bad = reportTable(f.rows, RelatorioParametros());
     bad.name = QStringLiteral("inválido [*]");
     if (canWriteXlsx())
-        QVERIFY(failsToWrite([&] { writeXlsx(path, {reportTable(f.rows, {}), bad}); }));
+        QVERIFY(r13::test::throws<r13::reporting::ReportError>([&] {
+            writeXlsx(path, {reportTable(f.rows, {}), bad});
+        }));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("anterior"));
-    QVERIFY(failsToWrite(
+    QVERIFY(r13::test::throws<r13::reporting::ReportError>(
         [&] { writeCsv(dir.filePath(QStringLiteral("nao/existe.csv")), reportTable(f.rows, {})); }));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("nao/existe.csv"))));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("mapa.xlsx")});

@@ -1,7 +1,7 @@
 #include "MapRows.h"
 #include "PythonReader.h"
 #include "fieldmaps/UMapeamentoDadosParaJSON.h"
-#include "report/TraceabilityExport.h"
+#include "report/export/TraceabilityExport.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

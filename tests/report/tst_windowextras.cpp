@@ -1,15 +1,16 @@
 #include "PythonReader.h"
-#include "WindowFixture.h"
 #include "framework/NumEdit.h"
 #include "framework/U_Preview7.h"
-#include "report/DeboningMapData.h"
-#include "report/LargeRequestCheck.h"
-#include "report/LocalSettings.h"
-#include "report/ReportStatements.h"
-#include "report/SavedFilters.h"
-#include "report/U_RMapeamentoDesossaV6.h"
+#include "report/layout/DeboningMapData.h"
+#include "report/statements/ReportStatements.h"
+#include "report/window/LargeRequestCheck.h"
+#include "report/window/LocalSettings.h"
+#include "report/window/SavedFilters.h"
+#include "report/window/U_RMapeamentoDesossaV6.h"
+#include "support/Exceptions.h"
 #include "support/MessageCatcher.h"
 #include "support/ModalWatch.h"
+#include "support/WindowFixture.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -25,15 +26,6 @@
 
 using namespace r13;
 using report::TF_RMapeamentoDesossaV6;
-
-#define VERIFY_NO_THROW(expr)                                                                                \
-    do {                                                                                                     \
-        try {                                                                                                \
-            expr;                                                                                            \
-        } catch (const std::exception &e_) {                                                                 \
-            QFAIL(qPrintable(QStringLiteral(#expr " threw: ") + QString::fromUtf8(e_.what())));              \
-        }                                                                                                    \
-    } while (false)
 
 // The report window's additions on a demo plant: the question before a large request, saved
 // filters, and the exports from the window.
@@ -117,7 +109,7 @@ private Q_SLOTS:
         const qint64 rows = w.reportData()->cds_Relatorio.rowCount();
         QVERIFY(rows > 0);
         db::Connection &connection = plant->session->DBXConnection;
-        const report::RelatorioParametros parametros = w.relatorioParametros();
+        const report::RelatorioParametros parametros = w.reportParameters();
         qint64 counted = -1;
         VERIFY_NO_THROW(counted = report::countReportRows(connection, parametros));
         QCOMPARE(counted, rows);
@@ -210,8 +202,8 @@ private Q_SLOTS:
         w.cxDateEditDataDesossaFinal()->setDateTime(QDateTime(today, QTime(14, 30)));
         w.ckbExibePeso()->setChecked(false);
         const QString saved = report::filtersText(w, relative, today);
-        VERIFY_NO_THROW(w.salvarFiltros(QStringLiteral("Linha 2 - turno manhã"), relative));
-        QCOMPARE(w.filtrosSalvos(), QStringList{QStringLiteral("Linha 2 - turno manhã")});
+        VERIFY_NO_THROW(w.saveFilters(QStringLiteral("Linha 2 - turno manhã"), relative));
+        QCOMPARE(w.savedFilterSets(), QStringList{QStringLiteral("Linha 2 - turno manhã")});
         if (relative)
             QVERIFY2(saved.contains(QStringLiteral("abate=ontem:hoje")) &&
                          saved.contains(QStringLiteral("desossa=hoje 06:00:00:hoje 14:30:00")),
@@ -221,9 +213,9 @@ private Q_SLOTS:
         showWindow();
         TF_RMapeamentoDesossaV6 &fresh = *window;
         QStringList dropped;
-        VERIFY_NO_THROW(dropped = fresh.carregarFiltros(QStringLiteral("Linha 2 - turno manhã")));
+        VERIFY_NO_THROW(dropped = fresh.loadFilters(QStringLiteral("Linha 2 - turno manhã")));
         QVERIFY2(dropped.isEmpty(), qPrintable(dropped.join(", ")));
-        QCOMPARE(fresh.relatorioParametros().idLinhaProducao, 2.0);
+        QCOMPARE(fresh.reportParameters().idLinhaProducao, 2.0);
         QVERIFY(fresh.cbFiltrarDataAbate()->isChecked());
         QCOMPARE(fresh.cxDateEditDataAbate()->date(), today.addDays(-1));
         QCOMPARE(fresh.cxDateEditDataDesossaFinal()->dateTime(), QDateTime(today, QTime(14, 30)));
@@ -259,7 +251,7 @@ private Q_SLOTS:
                                       "sem-legenda")
                            .arg(family)));
         test::MessageCatcher messages;
-        const QStringList dropped = w.carregarFiltros(QStringLiteral("Antigo"));
+        const QStringList dropped = w.loadFilters(QStringLiteral("Antigo"));
         QCOMPARE(dropped, QStringList({"linha 777", "habilitação 999", "ordem 424242"}));
         QCOMPARE(messages.count(), 0); // the loading itself asks nothing of the user
         QCOMPARE(w.edtFamilia()->Value(), family.toDouble());
@@ -278,7 +270,7 @@ private Q_SLOTS:
         TF_RMapeamentoDesossaV6 &w = showWindow();
         QTemporaryDir out;
         const QString path = out.filePath(QStringLiteral("mapa.xlsx"));
-        VERIFY_NO_THROW(w.exportarPlanilha(path));
+        VERIFY_NO_THROW(w.exportSpreadsheet(path));
         const int rows = w.reportData()->cds_Relatorio.rowCount();
         QString error;
         const QJsonObject book = readWithPython(QStringLiteral("read_xlsx.py"), path, error).object();

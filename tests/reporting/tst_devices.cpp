@@ -1,11 +1,12 @@
 // Files and printers: PDF, the page archive, printing a page range, and the failures of each.
-#include "DemoReport.h"
 #include "reporting/PageArchive.h"
 #include "reporting/PageImage.h"
 #include "reporting/PdfDevice.h"
 #include "reporting/PrinterDevice.h"
 #include "reporting/ReportError.h"
 #include "reporting/ReportGenerator.h"
+#include "support/DemoReport.h"
+#include "support/Exceptions.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,12 +35,7 @@ int pdfPageCount(const QString &path)
 
 QString errorOf(const std::function<void()> &run)
 {
-    try {
-        run();
-    } catch (const ReportError &e) {
-        return e.message();
-    }
-    return QString();
+    return r13::test::thrownMessage<ReportError>(run).value_or(QString());
 }
 
 } // namespace

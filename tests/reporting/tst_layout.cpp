@@ -2,25 +2,12 @@
 #include "LayoutFixture.h"
 #include "reporting/ReportError.h"
 #include "reporting/SubReport.h"
+#include "support/Exceptions.h"
 
 #include <QImage>
 #include <QTest>
 
 using namespace r13::reporting;
-
-namespace {
-
-template <typename Run> bool throwsReportError(Run run)
-{
-    try {
-        run();
-    } catch (const ReportError &) {
-        return true;
-    }
-    return false;
-}
-
-} // namespace
 
 class LayoutTest : public QObject {
     Q_OBJECT
@@ -387,19 +374,19 @@ void LayoutTest::badDefinitionsAndHandlerErrorsPropagate()
         LayoutFixture f;
         f.report.detail().addDataText(QStringLiteral("ppedtX"), QStringLiteral("NAO_EXISTE"), 0, 0, 10, 5);
         f.addRows(QStringLiteral("A"), 1);
-        QVERIFY(throwsReportError([&] { f.generate(); }));
+        QVERIFY(r13::test::throws<ReportError>([&] { f.generate(); }));
     }
     {
         LayoutFixture f;
         f.report.addGroup(QStringLiteral("g"), QStringLiteral("NAO_EXISTE"));
         f.addRows(QStringLiteral("A"), 1);
-        QVERIFY(throwsReportError([&] { f.generate(); }));
+        QVERIFY(r13::test::throws<ReportError>([&] { f.generate(); }));
     }
     {
         LayoutFixture f;
         f.report.detail().addSubReport(QStringLiteral("sub"), 0, 0, 50);
         f.addRows(QStringLiteral("A"), 1);
-        QVERIFY(throwsReportError([&] { f.generate(); })); // only the summary holds a sub-report
+        QVERIFY(r13::test::throws<ReportError>([&] { f.generate(); })); // only the summary holds a sub-report
     }
     {
         LayoutFixture f;

@@ -1,7 +1,6 @@
 // The PDF writer and the shaped-text painter against the painter's drawText on Qt's own PDF device:
 // the same words at the same places, the same pixels but for antialiasing, fonts embedded with the
 // text they show (read back with poppler-utils).
-#include "DemoReport.h"
 #include "reporting/PageImage.h"
 #include "reporting/PageLayoutFor.h"
 #include "reporting/PageSet.h"
@@ -9,6 +8,7 @@
 #include "reporting/ReportGenerator.h"
 #include "reporting/TextMeasurer.h"
 #include "reporting/Units.h"
+#include "support/DemoReport.h"
 #include "support/PdfText.h"
 
 #include <QPainter>

@@ -1,11 +1,11 @@
 // The page viewer: zoom, scroll bars, paging, status and page-change notices.
-#include "DemoReport.h"
 #include "reporting/PageArchive.h"
 #include "reporting/PageSet.h"
 #include "reporting/PageThumbnailModel.h"
 #include "reporting/PageViewer.h"
 #include "reporting/ReportError.h"
 #include "reporting/Units.h"
+#include "support/DemoReport.h"
 
 #include <QApplication>
 #include <QListView>

@@ -6,6 +6,7 @@
 
 #include "session/RolePasswordSetting.h"
 #include "suitedb/SuiteFixture.h"
+#include "support/Exceptions.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -75,18 +76,6 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
 };
-
-// The what() of the Exception that call throws, or nothing when it throws none. (Qt 5.15 has no
-// QVERIFY_THROWS_EXCEPTION.)
-template <class Exception, class Call> std::optional<QString> thrownMessage(Call call)
-{
-    try {
-        call();
-    } catch (const Exception &error) {
-        return QString::fromUtf8(error.what());
-    }
-    return std::nullopt;
-}
 
 // Sets the role password setting (through its environment variable) while it lives.
 class RolePasswordScope {

@@ -1,6 +1,7 @@
 // r13-host demo-db FILE [--days N] [--carcasses-per-day M] [--seed S] [--end-date dd/mm/yyyy]
 //                      [--user U] [--password P] [--role-password R] [--force]
 #include "Commands.h"
+#include "formats/DateTexts.h"
 #include "suitedb/DemoPlant.h"
 
 #include <QCommandLineParser>
@@ -83,7 +84,7 @@ int runDemoDb(const QStringList &arguments)
         return 2;
     }
     if (parser.isSet(endDate)) {
-        options.endDate = QDate::fromString(parser.value(endDate), QStringLiteral("dd/MM/yyyy"));
+        options.endDate = formats::parseDate(parser.value(endDate));
         if (!options.endDate.isValid()) {
             err << "Data inválida para --end-date: " << parser.value(endDate) << " (use dd/mm/aaaa)\n";
             return 2;
@@ -98,11 +99,10 @@ int runDemoDb(const QStringList &arguments)
     try {
         const suitedb::DemoPlantSummary summary = suitedb::generateDemoPlant(path, options);
         const QString absolute = QFileInfo(path).absoluteFilePath();
-        const QString format = QStringLiteral("dd/MM/yyyy");
         out << "Banco de demonstração criado: " << absolute << '\n'
-            << "Abates de " << summary.firstSlaughter.toString(format) << " a "
-            << summary.firstSlaughter.addDays(options.days - 1).toString(format) << ", desossa até "
-            << summary.lastDeboning.toString(format) << "; " << summary.rows << " linhas.\n"
+            << "Abates de " << formats::formatDate(summary.firstSlaughter) << " a "
+            << formats::formatDate(summary.firstSlaughter.addDays(options.days - 1)) << ", desossa até "
+            << formats::formatDate(summary.lastDeboning) << "; " << summary.rows << " linhas.\n"
             << "A senha da atribuição KEPLO_USER é a de --role-password.\n\n"
             << "Texto de conexão:\n"
             << "SERVER NAME=sqlite:" << absolute << '\n'

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <variant>
 
 namespace r13::host {
 
@@ -70,29 +71,38 @@ std::optional<QByteArray> readConnectionText(const QString &text, QTextStream &e
     return content;
 }
 
-} // namespace
+// What one run hands the library, read from the command line.
+struct PdfJob {
+    QByteArray connectionText;
+    std::optional<double> company;
+    QStringList options; // the library's option lines
+    QString pdf;         // absolute path; empty without --out
+    QStringList written; // every file written, listed when the run succeeds
+    QString library;
+};
 
-int runPdf(const QStringList &arguments)
+// A command-line failure or --help: the exit code to return.
+struct Exit {
+    int code;
+};
+
+void addOptions(QCommandLineParser &parser)
 {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Gera o relatório R13 num arquivo PDF, sem abrir janelas."));
     parser.addHelpOption();
-    const QCommandLineOption connection(
-        QStringLiteral("connection"),
-        QStringLiteral("texto de conexão (linhas NOME=VALOR), ou @ARQUIVO para lê-lo de um arquivo"),
-        QStringLiteral("TEXTO|@ARQUIVO"));
-    const QCommandLineOption output(QStringLiteral("out"), QStringLiteral("arquivo PDF a gerar"),
-                                    QStringLiteral("ARQUIVO"));
-    const QCommandLineOption company(
-        QStringLiteral("company"), QStringLiteral("empresa a selecionar (SetEmpresa)"), QStringLiteral("N"));
-    const QCommandLineOption library(
-        QStringLiteral("library"),
-        QStringLiteral("arquivo da biblioteca (padrão: libr13.so ao lado do r13-host)"),
-        QStringLiteral("CAMINHO"));
-    parser.addOptions({connection, output, company, library});
+    parser.addOptions(
+        {QCommandLineOption(
+             QStringLiteral("connection"),
+             QStringLiteral("texto de conexão (linhas NOME=VALOR), ou @ARQUIVO para lê-lo de um arquivo"),
+             QStringLiteral("TEXTO|@ARQUIVO")),
+         QCommandLineOption(QStringLiteral("out"), QStringLiteral("arquivo PDF a gerar"),
+                            QStringLiteral("ARQUIVO")),
+         QCommandLineOption(QStringLiteral("company"), QStringLiteral("empresa a selecionar (SetEmpresa)"),
+                            QStringLiteral("N")),
+         QCommandLineOption(QStringLiteral("library"),
+                            QStringLiteral("arquivo da biblioteca (padrão: libr13.so ao lado do r13-host)"),
+                            QStringLiteral("CAMINHO"))});
     for (const Filter &extraOutput : kOutputs)
         parser.addOption(QCommandLineOption(QString::fromLatin1(extraOutput.name),
                                             QString::fromUtf8(extraOutput.description),
@@ -104,6 +114,12 @@ int runPdf(const QStringList &arguments)
                                           : QCommandLineOption(QString::fromLatin1(filter.name),
                                                                QString::fromUtf8(filter.description)));
     }
+}
+
+// Parses arguments; an Exit when they are wrong or ask for help.
+std::optional<Exit> parse(QCommandLineParser &parser, const QStringList &arguments, QTextStream &out,
+                          QTextStream &err)
+{
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty())
@@ -112,20 +128,28 @@ int runPdf(const QStringList &arguments)
         else
             err << QStringLiteral("Opções inválidas: ") << parser.errorText() << QStringLiteral(" (veja ")
                 << arguments.constFirst() << QStringLiteral(" --help)\n");
-        return 2;
+        return Exit{2};
     }
     if (parser.isSet(QStringLiteral("help"))) {
         out << commandHelpText(parser, arguments.constFirst());
-        return 0;
+        return Exit{0};
     }
     if (!parser.positionalArguments().isEmpty()) {
         err << QStringLiteral("Argumento inesperado: ") << parser.positionalArguments().constFirst() << '\n';
-        return 2;
+        return Exit{2};
     }
+    return std::nullopt;
+}
+
+// The connection and at least one output file are required.
+bool hasRequiredOptions(const QCommandLineParser &parser, QTextStream &err)
+{
+    const QString connection = QStringLiteral("connection");
+    const QString output = QStringLiteral("out");
     if (!parser.isSet(connection) || parser.value(connection).isEmpty()) {
         err << QStringLiteral(
             "Informe o texto de conexão com --connection TEXTO ou --connection @ARQUIVO.\n");
-        return 2;
+        return false;
     }
     bool anyOutput = false;
     for (const Filter &extra : kOutputs)
@@ -134,40 +158,50 @@ int runPdf(const QStringList &arguments)
         (parser.isSet(output) && parser.value(output).trimmed().isEmpty())) {
         err << QStringLiteral(
             "Informe o arquivo PDF a gerar com --out ARQUIVO (ou --xlsx, --csv, --json).\n");
-        return 2;
+        return false;
     }
-    std::optional<double> companyCode;
-    if (parser.isSet(company)) {
-        bool ok = false;
-        const double value = QLocale::c().toDouble(parser.value(company).trimmed(), &ok);
-        if (!ok || !std::isfinite(value)) {
-            err << QStringLiteral("Valor inválido para --company: ") << parser.value(company)
-                << QStringLiteral(" (use um número)\n");
-            return 2;
-        }
-        companyCode = value;
+    return true;
+}
+
+bool readCompany(const QCommandLineParser &parser, PdfJob &job, QTextStream &err)
+{
+    const QString company = QStringLiteral("company");
+    if (!parser.isSet(company))
+        return true;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(parser.value(company).trimmed(), &ok);
+    if (!ok || !std::isfinite(value)) {
+        err << QStringLiteral("Valor inválido para --company: ") << parser.value(company)
+            << QStringLiteral(" (use um número)\n");
+        return false;
     }
-    // The library checks every value; here each option only becomes one of its lines.
-    QStringList options;
+    job.company = value;
+    return true;
+}
+
+// The library checks every value; here each option only becomes one of its lines.
+bool readFilters(const QCommandLineParser &parser, PdfJob &job, QTextStream &err)
+{
     for (const Filter &filter : kFilters) {
         const QString name = QString::fromLatin1(filter.name);
         if (!parser.isSet(name))
             continue;
         if (filter.valueName && parser.values(name).size() > 1) {
             err << QStringLiteral("A opção --") << name << QStringLiteral(" foi dada mais de uma vez.\n");
-            return 2;
+            return false;
         }
         const QString value = filter.valueName ? parser.value(name) : QString();
         if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
             err << QStringLiteral("Valor inválido para --") << name << QStringLiteral(": quebra de linha.\n");
-            return 2;
+            return false;
         }
-        options << (filter.valueName ? name + QLatin1Char('=') + value : name);
+        job.options << (filter.valueName ? name + QLatin1Char('=') + value : name);
     }
-    const std::optional<QByteArray> connectionText = readConnectionText(parser.value(connection), err);
-    if (!connectionText)
-        return 1;
-    QStringList written;
+    return true;
+}
+
+bool readOutputs(const QCommandLineParser &parser, PdfJob &job, QTextStream &err)
+{
     for (const Filter &extra : kOutputs) {
         const QString name = QString::fromLatin1(extra.name);
         if (!parser.isSet(name))
@@ -176,15 +210,43 @@ int runPdf(const QStringList &arguments)
         if (parser.values(name).size() > 1 || value.trimmed().isEmpty() ||
             value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
             err << QStringLiteral("Valor inválido para --") << name << QStringLiteral(".\n");
-            return 2;
+            return false;
         }
-        written << QFileInfo(value).absoluteFilePath();
-        options << name + QLatin1Char('=') + written.constLast();
+        job.written << QFileInfo(value).absoluteFilePath();
+        job.options << name + QLatin1Char('=') + job.written.constLast();
     }
-    const QString pdf = parser.isSet(output) ? QFileInfo(parser.value(output)).absoluteFilePath() : QString();
-    if (!pdf.isEmpty())
-        written.prepend(pdf);
+    const QString output = QStringLiteral("out");
+    job.pdf = parser.isSet(output) ? QFileInfo(parser.value(output)).absoluteFilePath() : QString();
+    if (!job.pdf.isEmpty())
+        job.written.prepend(job.pdf);
+    return true;
+}
 
+// The job the arguments describe, or the exit code when there is none to run.
+std::variant<PdfJob, Exit> readJob(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    QCommandLineParser parser;
+    addOptions(parser);
+    if (const std::optional<Exit> exit = parse(parser, arguments, out, err))
+        return *exit;
+    PdfJob job;
+    if (!hasRequiredOptions(parser, err) || !readCompany(parser, job, err) || !readFilters(parser, job, err))
+        return Exit{2};
+    const std::optional<QByteArray> connectionText =
+        readConnectionText(parser.value(QStringLiteral("connection")), err);
+    if (!connectionText)
+        return Exit{1};
+    job.connectionText = *connectionText;
+    if (!readOutputs(parser, job, err))
+        return Exit{2};
+    const QString library = QStringLiteral("library");
+    job.library = parser.isSet(library) ? parser.value(library) : HostLibrary::defaultPath();
+    return job;
+}
+
+// Loads the library, connects, selects the company, renders, and stops the library.
+int render(const PdfJob &job, QTextStream &out, QTextStream &err)
+{
     // Nothing is shown: the library's application object needs no display. Windows' own
     // platform needs none either, and Qt's offscreen one there has no fonts (every letter a box).
 #ifndef Q_OS_WIN
@@ -193,12 +255,12 @@ int runPdf(const QStringList &arguments)
 #endif
 
     HostLibrary host;
-    if (!host.load(parser.isSet(library) ? parser.value(library) : HostLibrary::defaultPath())) {
+    if (!host.load(job.library)) {
         err << host.errorText() << '\n';
         return 1;
     }
-    const auto render = reinterpret_cast<RenderPdfFunction>(host.symbol("R13RenderPdf"));
-    if (!render) {
+    const auto renderPdf = reinterpret_cast<RenderPdfFunction>(host.symbol("R13RenderPdf"));
+    if (!renderPdf) {
         err << QStringLiteral("A biblioteca não exporta R13RenderPdf.\n");
         return 1;
     }
@@ -207,20 +269,32 @@ int runPdf(const QStringList &arguments)
         return 1;
     };
     int result = 0;
-    if (host.DBSyncXE(nullptr, nullptr, connectionText->constData()) != 0)
+    if (host.DBSyncXE(nullptr, nullptr, job.connectionText.constData()) != 0)
         result = failed("DBSyncXE");
-    else if (companyCode && host.SetEmpresa(*companyCode) != 0)
+    else if (job.company && host.SetEmpresa(*job.company) != 0)
         result = failed("SetEmpresa");
-    else if (render(options.join(QLatin1Char('\n')).toLocal8Bit().constData(),
-                    QFile::encodeName(pdf).constData()) != 0)
+    else if (renderPdf(job.options.join(QLatin1Char('\n')).toLocal8Bit().constData(),
+                       QFile::encodeName(job.pdf).constData()) != 0)
         result = failed("R13RenderPdf");
     if (host.LibExit() != 0 && result == 0)
         result = failed("LibExit");
     if (result == 0) {
-        for (const QString &file : written)
+        for (const QString &file : job.written)
             out << QDir::toNativeSeparators(file) << '\n';
     }
     return result;
+}
+
+} // namespace
+
+int runPdf(const QStringList &arguments)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const std::variant<PdfJob, Exit> job = readJob(arguments, out, err);
+    if (const Exit *exit = std::get_if<Exit>(&job))
+        return exit->code;
+    return render(std::get<PdfJob>(job), out, err);
 }
 
 } // namespace r13::host

@@ -1,0 +1,231 @@
+#include "report/window/SavedFilters.h"
+
+#include "db/Query.h"
+#include "formats/DateTexts.h"
+#include "framework/NumEdit.h"
+#include "report/window/DeboningMapFilters.h"
+#include "report/window/U_RMapeamentoDesossaV6.h"
+#include "reporting/SafeFileWriter.h"
+#include "session/DatabaseRoutines.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <stdexcept>
+
+namespace r13::report {
+
+namespace {
+
+const QString kNome = QStringLiteral("nome");
+const QString kFiltros = QStringLiteral("filtros");
+
+QJsonObject readAll(const QString &file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    // A damaged file reads as empty rather than stopping the window; the next save rewrites it.
+    return QJsonDocument::fromJson(in.readAll()).object();
+}
+
+QString number(double value)
+{
+    return QLocale::c().toString(value, 'f', 0);
+}
+
+QString day(const QDate &date, bool relative, const QDate &today)
+{
+    if (!relative)
+        return formats::formatDate(date);
+    const qint64 days = today.daysTo(date);
+    if (days == 0)
+        return QStringLiteral("hoje");
+    if (days == -1)
+        return QStringLiteral("ontem");
+    return QStringLiteral("hoje%1%2").arg(days < 0 ? QLatin1Char('-') : QLatin1Char('+')).arg(std::abs(days));
+}
+
+bool exists(const QString &table, const QString &key, double value)
+{
+    return session::BuscaValorCampo(table, key, key, QString(), db::TaggedValue::real(value)).tag() !=
+           db::VariantTag::Null;
+}
+
+} // namespace
+
+SavedFilters::SavedFilters(const QString &owner, const QString &file) : m_owner(owner), m_file(file) {}
+
+QString SavedFilters::defaultFile()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("R13/filtros-salvos.json"));
+}
+
+QString SavedFilters::ownerOf(db::Connection &connection)
+{
+    db::Query query(connection,
+                    {QStringLiteral("SELECT TRIM(USER) USUARIO, KEPLO.PKG_KEPLO.GET_EMPRESA EMPRESA"),
+                     QStringLiteral("  FROM DUAL")});
+    query.open();
+    const db::Field &company = query.fieldByName(QStringLiteral("EMPRESA"));
+    return query.fieldByName(QStringLiteral("USUARIO")).asString() + QLatin1Char('@') +
+           (company.isNull() ? QStringLiteral("0") : number(company.asDouble()));
+}
+
+QStringList SavedFilters::names() const
+{
+    QStringList out;
+    for (const QJsonValue &set : readAll(m_file)[m_owner].toArray())
+        out << set.toObject()[kNome].toString();
+    return out;
+}
+
+std::optional<QString> SavedFilters::text(const QString &name) const
+{
+    for (const QJsonValue &set : readAll(m_file)[m_owner].toArray()) {
+        if (set.toObject()[kNome].toString() == name)
+            return set.toObject()[kFiltros].toString();
+    }
+    return std::nullopt;
+}
+
+void SavedFilters::save(const QString &name, const QString &optionsText)
+{
+    if (name.trimmed().isEmpty())
+        throw std::invalid_argument("Informe um nome para os filtros.");
+    QStringList names = this->names(), texts;
+    for (const QString &each : names)
+        texts << *text(each);
+    const int at = names.indexOf(name.trimmed());
+    if (at >= 0) {
+        texts[at] = optionsText;
+    } else {
+        names << name.trimmed();
+        texts << optionsText;
+    }
+    write(names, texts);
+}
+
+void SavedFilters::remove(const QString &name)
+{
+    QStringList names = this->names(), texts;
+    for (const QString &each : names)
+        texts << *text(each);
+    const int at = names.indexOf(name);
+    if (at < 0)
+        return;
+    names.removeAt(at);
+    texts.removeAt(at);
+    write(names, texts);
+}
+
+void SavedFilters::write(const QStringList &names, const QStringList &texts)
+{
+    QJsonObject all = readAll(m_file);
+    QJsonArray sets;
+    for (int i = 0; i < names.size(); ++i)
+        sets.append(QJsonObject{{kNome, names.at(i)}, {kFiltros, texts.at(i)}});
+    all[m_owner] = sets;
+    QDir().mkpath(QFileInfo(m_file).absolutePath());
+    reporting::SafeFileWriter file(m_file);
+    const QByteArray bytes = QJsonDocument(all).toJson();
+    if (file.device()->write(bytes) != bytes.size())
+        file.fail(file.device()->errorString());
+    file.commit();
+}
+
+QString filtersText(TF_RMapeamentoDesossaV6 &window, bool relativeDates, const QDate &today)
+{
+    // The snapshot a request would take; the family code and the order lines are not part of it.
+    const RelatorioParametros p = window.reportParameters();
+    QStringList lines;
+    if (p.idLinhaProducao != 0)
+        lines << QStringLiteral("linha=") + number(p.idLinhaProducao);
+    if (p.filtrarDataAbate == 1)
+        lines << QStringLiteral("abate=%1:%2")
+                     .arg(day(p.dataAbate, relativeDates, today),
+                          day(p.dataAbateFinal, relativeDates, today));
+    else
+        lines << QStringLiteral("sem-abate");
+    if (p.filtrarDataDesossa == 1) {
+        const QString time = QStringLiteral("HH:mm:ss");
+        lines << QStringLiteral("desossa=%1 %2:%3 %4")
+                     .arg(day(p.dataDesossaInicial.date(), relativeDates, today),
+                          p.dataDesossaInicial.time().toString(time),
+                          day(p.dataDesossaFinal.date(), relativeDates, today),
+                          p.dataDesossaFinal.time().toString(time));
+    }
+    QStringList orders;
+    for (const QString &order : window.edtOrdemProducao()->toPlainText().split(QLatin1Char('\n'))) {
+        if (!order.trimmed().isEmpty())
+            orders << order.trimmed();
+    }
+    if (!orders.isEmpty())
+        lines << QStringLiteral("ops=") + orders.join(QLatin1Char(','));
+    if (window.edtFamilia()->Value() != 0)
+        lines << QStringLiteral("familia=") + number(window.edtFamilia()->Value());
+    if (p.idDestinoAbate != 0)
+        lines << QStringLiteral("habilitacao=") + number(p.idDestinoAbate);
+    if (!p.cbCamarasSequestro)
+        lines << QStringLiteral("sem-sequestro");
+    if (!p.ckbExibePeso)
+        lines << QStringLiteral("sem-peso");
+    if (!p.ckbExibeHorario)
+        lines << QStringLiteral("sem-horario");
+    if (!p.CkB_ExibirLegenda)
+        lines << QStringLiteral("sem-legenda");
+    return lines.join(QLatin1Char('\n'));
+}
+
+QStringList applySavedFilters(TF_RMapeamentoDesossaV6 &window, const QString &optionsText, const QDate &today)
+{
+    DeboningMapFilters filters = DeboningMapFilters::parse(optionsText, today);
+    QStringList dropped;
+    if (filters.linha && !window.selectLineById(*filters.linha)) {
+        dropped << QStringLiteral("linha %1").arg(number(*filters.linha));
+        filters.linha.reset();
+    }
+    if (filters.familia &&
+        !exists(QStringLiteral("KEPLO_PCP.FAMILIA"), QStringLiteral("CODIGO_FAMILIA"), *filters.familia)) {
+        dropped << QStringLiteral("família %1").arg(number(*filters.familia));
+        filters.familia.reset();
+    }
+    if (filters.habilitacao && !exists(QStringLiteral("KEPLO_PEC.DESTINO_ABATE"),
+                                       QStringLiteral("ID_DESTINO_ABATE"), *filters.habilitacao)) {
+        dropped << QStringLiteral("habilitação %1").arg(number(*filters.habilitacao));
+        filters.habilitacao.reset();
+    }
+    QStringList orders;
+    for (const QString &order : filters.ops) {
+        if (exists(QStringLiteral("KEPLO_PCP.TABELA_PCP"), QStringLiteral("ID_TABELA_PCP"), order.toDouble()))
+            orders << order;
+        else
+            dropped << QStringLiteral("ordem %1").arg(order);
+    }
+    filters.ops = orders;
+    // What the set does not name goes back to the window's default, not to what was there.
+    for (QCheckBox *option : {window.cbCamarasSequestro(), window.ckbExibePeso(), window.ckbExibeHorario(),
+                              window.CkB_ExibirLegenda()})
+        option->setChecked(true);
+    window.cbFiltrarDataDesossa()->setChecked(false);
+    window.cbFiltrarDataDesossaClick(window.cbFiltrarDataDesossa());
+    window.edtOrdemProducao()->setPlainText(QString());
+    window.edtOrdemProducaoExit(window.edtOrdemProducao());
+    if (!filters.familia)
+        filters.familia = 0.0;
+    if (!filters.habilitacao)
+        filters.habilitacao = 0.0;
+    filters.applyTo(window);
+    return dropped;
+}
+
+} // namespace r13::report

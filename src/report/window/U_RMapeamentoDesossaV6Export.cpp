@@ -1,0 +1,137 @@
+// The deboning-map window's exports: its rows as printed to a spreadsheet or CSV file, and its
+// carcasses as traceability records.
+#include "report/export/ExportTable.h"
+#include "report/export/SpreadsheetExport.h"
+#include "report/export/TraceabilityExport.h"
+#include "report/layout/DeboningMapData.h"
+#include "report/layout/LegendReconciliation.h"
+#include "report/window/U_RMapeamentoDesossaV6.h"
+#include "ui/EventGuard.h"
+#include "ui/Messages.h"
+#include "ui/Palette.h"
+#include "ui/WaitCursor.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QToolButton>
+
+namespace r13::report {
+
+namespace {
+
+enum ExportKind { Planilha, Csv, Rastreabilidade };
+
+struct ExportChoice {
+    const char *caption;
+    const char *filter;
+    const char *suffix;
+};
+
+const ExportChoice kChoices[] = {
+    {"Exportar planilha (.xlsx)...", "Planilha do Excel (*.xlsx)", ".xlsx"},
+    {"Exportar CSV...", "CSV separado por ponto e vírgula (*.csv)", ".csv"},
+    {"Exportar rastreabilidade (JSON)...", "Registros de rastreabilidade (*.json)", ".json"},
+};
+
+} // namespace
+
+QMenu *TF_RMapeamentoDesossaV6::addMenuButton(QToolButton *&button, const QString &name,
+                                              const QString &caption)
+{
+    button = new QToolButton(ToolBar1());
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setAutoRaise(true);
+    button->setPopupMode(QToolButton::InstantPopup);
+    // Navy captions, like the tool bar's own buttons.
+    ui::setPaletteColor(button, QPalette::ButtonText, ui::navy());
+    auto *menu = new QMenu(button);
+    button->setMenu(menu);
+    addToolBarItem(button);
+    return menu;
+}
+
+void TF_RMapeamentoDesossaV6::setUpExportMenu()
+{
+    QMenu *menu = addMenuButton(m_exportar, QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"));
+    for (int kind = Planilha; kind <= Rastreabilidade; ++kind) {
+        QAction *action = menu->addAction(QString::fromUtf8(kChoices[kind].caption));
+        connect(action, &QAction::triggered, this,
+                ui::guarded([this, action, kind] { exportClick(action, kind); }));
+    }
+    if (!canWriteXlsx())
+        menu->actions().constFirst()->setEnabled(false);
+}
+
+// Runs guarded like Visualiza: the field being edited is validated first and a second action
+// is refused while one runs.
+void TF_RMapeamentoDesossaV6::exportClick(QObject *Sender, int kind)
+{
+    runProtected(Sender, [this, kind](QObject *) {
+        const ExportChoice &choice = kChoices[kind];
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString suggested =
+            QDir(folder).filePath(QStringLiteral("R13-mapeamento-%1%2")
+                                      .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
+                                           QString::fromLatin1(choice.suffix)));
+        QString path = QFileDialog::getSaveFileName(
+            this, QString::fromUtf8(choice.caption).remove(QStringLiteral("...")), suggested,
+            QString::fromUtf8(choice.filter));
+        if (path.isEmpty())
+            return;
+        if (!path.endsWith(QString::fromLatin1(choice.suffix), Qt::CaseInsensitive))
+            path += QString::fromLatin1(choice.suffix);
+        if (kind == Planilha)
+            exportSpreadsheet(path);
+        else if (kind == Csv)
+            exportCsv(path);
+        else
+            exportTraceability(path);
+        ui::showMessage(ui::MessageKind::Information,
+                        QStringLiteral("Arquivo gravado: %1").arg(QDir::toNativeSeparators(path)));
+    });
+}
+
+// The line the paper prints under the legend, for the request just opened.
+QString TF_RMapeamentoDesossaV6::legendGapText()
+{
+    const RelatorioParametros p = reportParameters();
+    const PiecesAndWeight report = reportTotals(m_data->ppBDEPipeline1);
+    const PiecesAndWeight legend = legendTotals(*m_data->openLegend(p));
+    if (legendGapLine(report, legend, {}).isEmpty())
+        return QString();
+    return legendGapLine(report, legend, queryLegendGaps(m_data->Q_Relatorio.connection(), p));
+}
+
+void TF_RMapeamentoDesossaV6::exportSpreadsheet(const QString &path)
+{
+    prepareReport(nullptr);
+    const ui::WaitCursor wait;
+    const RelatorioParametros p = reportParameters();
+    QList<ExportTable> sheets{reportTable(m_data->ppBDEPipeline1, p)};
+    if (p.CkB_ExibirLegenda) {
+        const QString gap = legendGapText();
+        if (m_data->ppBDEPipeline2.rowCount() > 0)
+            sheets << legendTable(m_data->ppBDEPipeline2, p, gap);
+    }
+    writeXlsx(path, sheets);
+}
+
+void TF_RMapeamentoDesossaV6::exportCsv(const QString &path)
+{
+    prepareReport(nullptr);
+    const ui::WaitCursor wait;
+    writeCsv(path, reportTable(m_data->ppBDEPipeline1, reportParameters()));
+}
+
+void TF_RMapeamentoDesossaV6::exportTraceability(const QString &path)
+{
+    prepareReport(nullptr);
+    const ui::WaitCursor wait;
+    writeTraceabilityJson(path, m_data->ppBDEPipeline1);
+}
+
+} // namespace r13::report

@@ -1,0 +1,129 @@
+// The deboning-map window's saved filters: a "Filtros" menu on the tool bar that saves the
+// window's filters under a name and loads them back.
+#include "report/window/SavedFilters.h"
+#include "report/window/U_RMapeamentoDesossaV6.h"
+#include "session/DatabaseRoutines.h"
+#include "session/U_Global_Library.h"
+#include "ui/Abort.h"
+#include "ui/EventGuard.h"
+#include "ui/Messages.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace r13::report {
+
+namespace {
+
+SavedFilters storeOf(db::Connection &connection)
+{
+    return SavedFilters(SavedFilters::ownerOf(connection));
+}
+
+} // namespace
+
+void TF_RMapeamentoDesossaV6::setUpSavedFiltersMenu()
+{
+    QMenu *menu = addMenuButton(m_filtros, QStringLiteral("B_Filtros"), QStringLiteral("&Filtros"));
+    // Listed when opened: another window of the same user may have saved a set meanwhile.
+    connect(menu, &QMenu::aboutToShow, this, ui::guarded([this] { fillSavedFiltersMenu(); }));
+}
+
+void TF_RMapeamentoDesossaV6::fillSavedFiltersMenu()
+{
+    QMenu *menu = m_filtros->menu();
+    menu->clear();
+    const QStringList names = savedFilterSets();
+    for (const QString &name : names) {
+        QAction *load = menu->addAction(name);
+        connect(load, &QAction::triggered, this,
+                ui::guarded([this, load, name] { loadFiltersClick(load, name); }));
+    }
+    if (names.isEmpty())
+        menu->addAction(QStringLiteral("(nenhum filtro salvo)"))->setEnabled(false);
+    menu->addSeparator();
+    QAction *save = menu->addAction(QStringLiteral("Salvar filtros atuais..."));
+    connect(save, &QAction::triggered, this, ui::guarded([this, save] { saveFiltersClick(save); }));
+    QMenu *remove = menu->addMenu(QStringLiteral("Excluir"));
+    remove->setEnabled(!names.isEmpty());
+    for (const QString &name : names) {
+        QAction *one = remove->addAction(name);
+        connect(one, &QAction::triggered, this,
+                ui::guarded([this, one, name] { deleteFiltersClick(one, name); }));
+    }
+}
+
+QStringList TF_RMapeamentoDesossaV6::savedFilterSets()
+{
+    return storeOf(session::Global_Library->DBXConnection).names();
+}
+
+void TF_RMapeamentoDesossaV6::saveFilters(const QString &name, bool relativeDates)
+{
+    db::Connection &connection = session::Global_Library->DBXConnection;
+    const QDate today = session::DataHoraServidor().date();
+    storeOf(connection).save(name, filtersText(*this, relativeDates, today));
+}
+
+QStringList TF_RMapeamentoDesossaV6::loadFilters(const QString &name)
+{
+    const std::optional<QString> text = storeOf(session::Global_Library->DBXConnection).text(name);
+    if (!text)
+        return {QStringLiteral("o conjunto \"%1\"").arg(name)};
+    return applySavedFilters(*this, *text, session::DataHoraServidor().date());
+}
+
+void TF_RMapeamentoDesossaV6::saveFiltersClick(QObject *Sender)
+{
+    runProtected(Sender, [this](QObject *) {
+        QDialog dialog(this);
+        dialog.setWindowTitle(QStringLiteral("Salvar filtros"));
+        auto *form = new QFormLayout(&dialog);
+        auto *name = new QLineEdit(&dialog);
+        name->setObjectName(QStringLiteral("edtNomeFiltro"));
+        name->setPlaceholderText(QStringLiteral("Linha 2 - turno manhã"));
+        auto *relative = new QCheckBox(QStringLiteral("Datas relativas (hoje, ontem)"), &dialog);
+        relative->setObjectName(QStringLiteral("ckbDatasRelativas"));
+        relative->setChecked(true);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Salvar"));
+        buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+        form->addRow(QStringLiteral("Nome:"), name);
+        form->addRow(relative);
+        form->addRow(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        if (name->text().trimmed().isEmpty()) {
+            ui::showMessage(ui::MessageKind::Warning, QStringLiteral("Informe um nome para os filtros."));
+            ui::Abort();
+        }
+        saveFilters(name->text().trimmed(), relative->isChecked());
+    });
+}
+
+void TF_RMapeamentoDesossaV6::loadFiltersClick(QObject *Sender, const QString &name)
+{
+    runProtected(Sender, [this, name](QObject *) {
+        const QStringList dropped = loadFilters(name);
+        if (!dropped.isEmpty())
+            ui::showMessage(
+                ui::MessageKind::Warning,
+                QStringLiteral("Os filtros \"%1\" foram carregados sem o que não existe mais: %2.")
+                    .arg(name, dropped.join(QStringLiteral(", "))));
+    });
+}
+
+void TF_RMapeamentoDesossaV6::deleteFiltersClick(QObject *Sender, const QString &name)
+{
+    runProtected(Sender, [name](QObject *) { storeOf(session::Global_Library->DBXConnection).remove(name); });
+}
+
+} // namespace r13::report

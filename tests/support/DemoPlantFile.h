@@ -1,0 +1,37 @@
+#pragma once
+
+// The tests' demo plant: a generated suite database in a temporary folder, with a fixed seed and
+// its last slaughter day on lastDay(), so every run sees the same rows.
+
+#include "suitedb/DemoPlant.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+
+namespace r13::test {
+
+struct DemoPlantFile {
+    QTemporaryDir dir;
+    QString path;
+    suitedb::DemoPlantOptions options;
+    suitedb::DemoPlantSummary summary;
+
+    // The last slaughter day of the plant, deboned the same afternoon.
+    static QDate lastDay() { return QDate(2024, 3, 10); }
+
+    // Throws SuiteDbError when the plant cannot be built.
+    void create(int days, int carcassesPerDay, quint64 seed = 13)
+    {
+        path = dir.filePath(QStringLiteral("demo.db"));
+        options.days = days;
+        options.carcassesPerDay = carcassesPerDay;
+        options.seed = seed;
+        options.endDate = lastDay();
+        summary = suitedb::generateDemoPlant(path, options);
+    }
+
+    // The connection parameter that reaches it.
+    QString database() const { return QStringLiteral("sqlite:") + path; }
+};
+
+} // namespace r13::test

@@ -1,0 +1,76 @@
+#pragma once
+
+// The report window's world on a small demo plant in a temporary folder: the session module
+// connected as the demo user (role password from the environment, company 1), and the shared
+// report search dialog. One per test case; everything goes when it does.
+
+#include "db/ConnectionParams.h"
+#include "db/Query.h"
+#include "search/C_PesquisaGlobal7Report.h"
+#include "session/RolePasswordSetting.h"
+#include "session/U_Global_Library.h"
+#include "support/DemoPlantFile.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <memory>
+
+// The user's settings (the large-request limits, saved filters) in Qt's test folder, emptied
+// before and after: one test's limits must reach neither the next test nor the person's own
+// settings. On Windows that folder is shared by every test program.
+struct TestConfiguration {
+    TestConfiguration()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        clear();
+    }
+    ~TestConfiguration() { clear(); }
+    TestConfiguration(const TestConfiguration &) = delete;
+    TestConfiguration &operator=(const TestConfiguration &) = delete;
+    static void clear()
+    {
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/R13"))
+            .removeRecursively();
+    }
+};
+
+struct WindowFixture : r13::test::DemoPlantFile {
+    TestConfiguration configuration;
+    QByteArray previousRolePassword = qgetenv(r13::session::RolePasswordSetting::environmentVariable);
+    std::unique_ptr<r13::session::TGlobal_Library> session;
+    std::unique_ptr<r13::search::TF_PesquisaGlobal7Report> search;
+
+    // Throws SuiteDbError or DbError when the plant cannot be built or reached.
+    void create(int days = 3, int carcassesPerDay = 60)
+    {
+        DemoPlantFile::create(days, carcassesPerDay);
+        qputenv(r13::session::RolePasswordSetting::environmentVariable, options.rolePassword.toUtf8());
+        session = std::make_unique<r13::session::TGlobal_Library>();
+        r13::db::Connection &connection = session->DBXConnection;
+        connection.setParam(r13::db::ConnectionParams::Database, database());
+        connection.setParam(r13::db::ConnectionParams::UserName, options.user);
+        connection.setParam(r13::db::ConnectionParams::Password, options.password);
+        connection.setParam(r13::session::TGlobal_Library::DefaultCompany, QStringLiteral("1"));
+        connection.open();
+        search = std::make_unique<r13::search::TF_PesquisaGlobal7Report>(connection);
+        r13::search::F_PesquisaGlobal7Report = search.get();
+    }
+
+    ~WindowFixture()
+    {
+        search.reset();
+        session.reset();
+        qputenv(r13::session::RolePasswordSetting::environmentVariable, previousRolePassword);
+    }
+
+    // First column of every row of a statement on the session's connection.
+    QVariantList column(const QStringList &sql) const
+    {
+        r13::db::Query query(session->DBXConnection, sql);
+        query.open();
+        QVariantList out;
+        for (int r = 0; r < query.rowCount(); ++r)
+            out << query.cell(r, 0);
+        return out;
+    }
+};
