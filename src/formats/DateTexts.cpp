@@ -42,4 +42,29 @@ QDate parseDate(const QString &text)
     return QDate::fromString(text.trimmed(), shortDatePattern());
 }
 
+QString fixedDatePattern()
+{
+    return QStringLiteral("dd/MM/yyyy");
+}
+
+QString fixedDateTimePattern()
+{
+    return fixedDatePattern() + QStringLiteral(" hh:mm:ss");
+}
+
+QString fixedDateTimeMinutesPattern()
+{
+    return fixedDatePattern() + QStringLiteral(" hh:mm");
+}
+
+QString formatFixedDate(const QDate &date)
+{
+    return date.isValid() ? date.toString(fixedDatePattern()) : QString();
+}
+
+QDate parseFixedDate(const QString &text)
+{
+    return QDate::fromString(text.trimmed(), fixedDatePattern());
+}
+
 } // namespace r13::formats

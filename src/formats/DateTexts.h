@@ -24,4 +24,15 @@ QString formatDateOrDateTime(const QDateTime &value);
 // text read with the short date format; an invalid QDate when it does not match.
 QDate parseDate(const QString &text);
 
+// The fixed forms of texts that others read back, which must not follow the user's settings:
+// statements (TO_DATE(..., 'DD/MM/YYYY')), the daily log, saved filters and the batch options.
+// "dd/MM/yyyy", and with "hh:mm:ss" or "hh:mm".
+QString fixedDatePattern();
+QString fixedDateTimePattern();
+QString fixedDateTimeMinutesPattern();
+// date in the fixed form; an invalid date gives an empty text.
+QString formatFixedDate(const QDate &date);
+// text read in the fixed form; an invalid QDate when it does not match.
+QDate parseFixedDate(const QString &text);
+
 } // namespace r13::formats

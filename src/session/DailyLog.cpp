@@ -84,7 +84,7 @@ QString DailyLog::entryText(const QString &msg) const
         return msg + crlf;
     if (msg.contains(QLatin1String("FIM")))
         return msg + crlf + crlf;
-    const QString stamp = QLocale::c().toString(m_clock(), formats::dateTimePattern());
+    const QString stamp = QLocale::c().toString(m_clock(), formats::fixedDateTimePattern());
     return stamp + QStringLiteral(" - ") + msg + crlf;
 }
 

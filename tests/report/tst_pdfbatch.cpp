@@ -1,4 +1,6 @@
 #include "PythonReader.h"
+#include "formats/FormatSettings.h"
+#include "report/statements/ReportStatements.h"
 #include "report/window/DeboningMapFilters.h"
 #include "support/WindowFixture.h"
 
@@ -10,6 +12,8 @@
 #include <QtTest>
 
 using r13::report::DeboningMapFilters;
+using r13::report::productionOrderLookupSql;
+namespace formats = r13::formats;
 
 // The batch PDF output: its options text, and `r13-host pdf` end to end as a host runs it.
 class tst_PdfBatch : public QObject {
@@ -111,6 +115,23 @@ private Q_SLOTS:
         QCOMPARE(filters.desossa->first, QDateTime(QDate(2024, 3, 9), QTime(0, 0)));
         QCOMPARE(filters.desossa->second, QDateTime(QDate(2024, 3, 10), QTime(18, 30)));
         QCOMPARE(filters.ops, (QStringList{QStringLiteral("12"), QStringLiteral("15")}));
+    }
+
+    // Texts that others read back keep their day-first form whatever the user's short date is.
+    void fixedTextsIgnoreTheShortDateSetting()
+    {
+        const formats::FormatSettings saved = formats::formatSettings();
+        formats::FormatSettings iso = saved;
+        iso.shortDateFormat = QStringLiteral("yyyy-MM-dd");
+        formats::setFormatSettings(iso);
+        const auto restore = qScopeGuard([&] { formats::setFormatSettings(saved); });
+        const DeboningMapFilters filters = DeboningMapFilters::parse(
+            QStringLiteral("abate=05/03/2024:ontem\ndesossa=09/03/2024 06:00:hoje"), QDate(2024, 3, 10));
+        QCOMPARE(filters.abate->first, QDate(2024, 3, 5));
+        QCOMPARE(filters.abate->second, QDate(2024, 3, 9));
+        QCOMPARE(filters.desossa->first, QDateTime(QDate(2024, 3, 9), QTime(6, 0)));
+        const QString lookup = productionOrderLookupSql(QDate(2024, 3, 5), QDate(2024, 3, 10));
+        QVERIFY2(lookup.contains(QStringLiteral("to_date('05/03/2024', 'DD/MM/YYYY')")), qPrintable(lookup));
     }
 
     // Saved filters keep dates relative to the day they are loaded.

@@ -504,8 +504,7 @@ QString productionOrderLookupSql(const QDate &from, const QDate &to)
                "                                 where pd.data_movimento between to_date('%1', "
                "'DD/MM/YYYY') and to_date('%2','DD/MM/YYYY') + 0.99999)\n"
                " order by p.id_tabela_pcp")
-        // The library's short date is the DD/MM/YYYY the statement reads (pinned at start).
-        .arg(formats::formatDate(from), formats::formatDate(to));
+        .arg(formats::formatFixedDate(from), formats::formatFixedDate(to));
 }
 
 QStringList reportSql()

@@ -50,7 +50,7 @@ QDate date(const QString &name, const QString &text, const QDate &today)
     const QDate relative = relativeDate(text, today);
     if (relative.isValid())
         return relative;
-    const QDate value = formats::parseDate(text);
+    const QDate value = formats::parseFixedDate(text);
     if (!value.isValid())
         fail(QStringLiteral("Data inválida em %1: \"%2\" (use dd/mm/aaaa).").arg(name, text));
     return value;
@@ -66,14 +66,14 @@ QDateTime dateTime(const QString &text, bool end, const QDate &today)
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch relative = relativeHead.match(trimmed);
     if (relative.hasMatch())
-        trimmed =
-            (formats::formatDate(relativeDate(relative.captured(1), today)) + relative.captured(2)).trimmed();
-    for (const QString &format : {formats::dateTimePattern(), formats::dateTimeMinutesPattern()}) {
+        trimmed = (formats::formatFixedDate(relativeDate(relative.captured(1), today)) + relative.captured(2))
+                      .trimmed();
+    for (const QString &format : {formats::fixedDateTimePattern(), formats::fixedDateTimeMinutesPattern()}) {
         const QDateTime value = QDateTime::fromString(trimmed, format);
         if (value.isValid())
             return value;
     }
-    const QDate day = formats::parseDate(trimmed);
+    const QDate day = formats::parseFixedDate(trimmed);
     if (day.isValid())
         return QDateTime(day, end ? QTime(23, 59, 59) : QTime(0, 0));
     fail(QStringLiteral("Data e hora inválidas em desossa: \"%1\" (use dd/mm/aaaa hh:mm:ss).").arg(text));

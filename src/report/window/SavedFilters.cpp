@@ -45,7 +45,7 @@ QString number(double value)
 QString day(const QDate &date, bool relative, const QDate &today)
 {
     if (!relative)
-        return formats::formatDate(date);
+        return formats::formatFixedDate(date);
     const qint64 days = today.daysTo(date);
     if (days == 0)
         return QStringLiteral("hoje");
