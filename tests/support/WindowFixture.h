@@ -13,25 +13,49 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <memory>
 
-// The user's settings (the large-request limits, saved filters) in Qt's test folder, emptied
-// before and after: one test's limits must reach neither the next test nor the person's own
-// settings. On Windows that folder is shared by every test program.
-struct TestConfiguration {
+// The user's settings (the large-request limits, saved filters) kept away from the person's own
+// and from every other test: one test's limits must not reach the next. Linux: a configuration
+// folder of this fixture's own, as tests run side by side. Windows has no such variable; there
+// Qt's test folder, emptied before and after, serves the window tests, which run one at a time.
+class TestConfiguration {
+public:
     TestConfiguration()
     {
+#ifdef Q_OS_WIN
         QStandardPaths::setTestModeEnabled(true);
         clear();
+#else
+        qputenv("XDG_CONFIG_HOME", m_folder.path().toLocal8Bit());
+#endif
     }
-    ~TestConfiguration() { clear(); }
+    ~TestConfiguration()
+    {
+#ifdef Q_OS_WIN
+        clear();
+#else
+        if (m_previous.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", m_previous);
+#endif
+    }
     TestConfiguration(const TestConfiguration &) = delete;
     TestConfiguration &operator=(const TestConfiguration &) = delete;
+
+private:
+#ifdef Q_OS_WIN
     static void clear()
     {
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/R13"))
             .removeRecursively();
     }
+#else
+    QByteArray m_previous = qgetenv("XDG_CONFIG_HOME");
+    QTemporaryDir m_folder;
+#endif
 };
 
 struct WindowFixture : r13::test::DemoPlantFile {
