@@ -4,6 +4,25 @@
 
 namespace r13::formats {
 
+namespace {
+
+QString withSeconds(const QString &datePattern)
+{
+    return datePattern + QStringLiteral(" hh:mm:ss");
+}
+
+QString withMinutes(const QString &datePattern)
+{
+    return datePattern + QStringLiteral(" hh:mm");
+}
+
+QString formatWith(const QDate &date, const QString &pattern)
+{
+    return date.isValid() ? date.toString(pattern) : QString();
+}
+
+} // namespace
+
 QString shortDatePattern()
 {
     return formatSettings().shortDateFormat;
@@ -11,17 +30,17 @@ QString shortDatePattern()
 
 QString dateTimePattern()
 {
-    return shortDatePattern() + QStringLiteral(" hh:mm:ss");
+    return withSeconds(shortDatePattern());
 }
 
 QString dateTimeMinutesPattern()
 {
-    return shortDatePattern() + QStringLiteral(" hh:mm");
+    return withMinutes(shortDatePattern());
 }
 
 QString formatDate(const QDate &date)
 {
-    return date.isValid() ? date.toString(shortDatePattern()) : QString();
+    return formatWith(date, shortDatePattern());
 }
 
 QString formatDateTime(const QDateTime &value)
@@ -49,17 +68,17 @@ QString fixedDatePattern()
 
 QString fixedDateTimePattern()
 {
-    return fixedDatePattern() + QStringLiteral(" hh:mm:ss");
+    return withSeconds(fixedDatePattern());
 }
 
 QString fixedDateTimeMinutesPattern()
 {
-    return fixedDatePattern() + QStringLiteral(" hh:mm");
+    return withMinutes(fixedDatePattern());
 }
 
 QString formatFixedDate(const QDate &date)
 {
-    return date.isValid() ? date.toString(fixedDatePattern()) : QString();
+    return formatWith(date, fixedDatePattern());
 }
 
 QDate parseFixedDate(const QString &text)

@@ -19,11 +19,14 @@ public:
     void watchWith(QTimer *timer)
     {
         m_timer = std::shared_ptr<QTimer>(timer, [guard = QPointer<QTimer>(timer)](QTimer *) {
-            if (guard) {
-                guard->stop();
-                guard->deleteLater();
-            }
+            if (guard)
+                stop(guard);
         });
+    }
+    static void stop(QTimer *timer)
+    {
+        timer->stop();
+        timer->deleteLater();
     }
 
 private:
@@ -52,14 +55,12 @@ template <class T> ModalWatch whenModalShown(std::function<void(T *)> callback, 
                      [timer, polls, waiting, fired, callback = std::move(callback), maxPolls] {
                          T *window = qobject_cast<T *>(QApplication::activeModalWidget());
                          if (window && window->isVisible()) {
-                             timer->stop();
-                             timer->deleteLater();
+                             ModalWatch::stop(timer);
                              *fired = true;
                              callback(window);
                          } else if (maxPolls == UntilShown ? waiting->hasExpired(120000)
                                                            : ++*polls >= maxPolls) {
-                             timer->stop();
-                             timer->deleteLater();
+                             ModalWatch::stop(timer);
                          }
                      });
     watch.watchWith(timer);
