@@ -148,9 +148,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             pasted = pasted || !clipboard->text().isEmpty();
             break;
         }
-        case 18: // a printable ASCII key with any modifier, as the keyboard would send it
-            QTest::keyClick(&edit, char(0x20 + in.byte() % 0x5f), kModifiers[op >> 5]);
+        case 18: { // a printable ASCII key with any modifier, as the keyboard would send it
+            const char key = char(0x20 + in.byte() % 0x5f);
+            const Qt::KeyboardModifiers modifiers = kModifiers[op >> 5];
+            QTest::keyClick(&edit, key, modifiers);
+            if (modifiers.testFlag(Qt::ControlModifier) && std::strchr("vVzZyY", key))
+                pasted = pasted || !clipboard->text().isEmpty();
             break;
+        }
         case 19: { // any text on a key press
             const QByteArray text = in.bytes(1 + in.byte() % 4);
             QTest::sendKeyEvent(QTest::Press, &edit, Qt::Key_unknown, QString::fromUtf8(text),
@@ -171,7 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             edit.clearFocus();
             (void)edit.grab();
             edit.setFocus(Qt::OtherFocusReason);
-            pasted = pasted && !edit.hasFocus();
+            // Out of range, the focus comes back without an entry and the text stays as typed.
+            pasted = pasted && edit.text() != formats::formatFixed(edit.Value(), edit.Decimals());
             break;
         case 22:
             edit.setValue(readDouble(in));
