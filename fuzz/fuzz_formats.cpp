@@ -3,8 +3,8 @@
 #include "FuzzCheck.h"
 #include "formats/DateTexts.h"
 #include "formats/NumberTexts.h"
-#include "reporting/DisplayFormat.h"
-#include "reporting/NumberFormat.h"
+#include "reporting/model/DisplayFormat.h"
+#include "reporting/model/NumberFormat.h"
 #include "suitedb/EmbeddedSession.h"
 #include "suitedb/OracleDate.h"
 

@@ -5,7 +5,7 @@
 #include "ProcessMemory.h"
 #include "framework/U_Preview7.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
-#include "reporting/PageViewer.h"
+#include "reporting/viewer/PageViewer.h"
 #include "support/MessageCatcher.h"
 #include "support/ModalWatch.h"
 #include "support/WindowFixture.h"

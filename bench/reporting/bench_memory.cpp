@@ -1,8 +1,8 @@
 // Peak memory of a long report laid out and written to PDF (rows in memory included).
 //   bench_reporting_memory [ROWS]
 #include "PeakMemory.h"
-#include "reporting/PdfDevice.h"
-#include "reporting/ReportGenerator.h"
+#include "reporting/layout/ReportGenerator.h"
+#include "reporting/output/PdfDevice.h"
 #include "support/DemoReport.h"
 
 #include <QGuiApplication>

@@ -13,8 +13,8 @@
 //   bench_reporting_pdf [--keep DIR] [--engine-only] [ROWS...]   (--engine-only: for a profiler)
 #include "Goal.h"
 #include "PlainListing.h"
-#include "reporting/PdfDevice.h"
-#include "reporting/ReportGenerator.h"
+#include "reporting/layout/ReportGenerator.h"
+#include "reporting/output/PdfDevice.h"
 #include "support/DemoReport.h"
 
 #include <QDir>

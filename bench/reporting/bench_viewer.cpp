@@ -1,7 +1,7 @@
 // How soon the first page of a long report is on screen, and what showing a page costs.
 //   bench_reporting_viewer [ROWS]
-#include "reporting/PageSet.h"
-#include "reporting/PageViewer.h"
+#include "reporting/layout/PageSet.h"
+#include "reporting/viewer/PageViewer.h"
 #include "support/DemoReport.h"
 
 #include <QApplication>

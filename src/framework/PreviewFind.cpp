@@ -1,8 +1,8 @@
 #include "framework/PreviewFind.h"
 
-#include "reporting/PageSet.h"
-#include "reporting/PageTextSearch.h"
-#include "reporting/PageViewer.h"
+#include "reporting/layout/PageSet.h"
+#include "reporting/viewer/PageTextSearch.h"
+#include "reporting/viewer/PageViewer.h"
 #include "ui/EventGuard.h"
 
 #include <QAction>

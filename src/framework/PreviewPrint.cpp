@@ -1,10 +1,10 @@
 #include "framework/PreviewPrint.h"
 
-#include "reporting/PageArchive.h"
-#include "reporting/PageSet.h"
-#include "reporting/PdfDevice.h"
-#include "reporting/PrinterDevice.h"
-#include "reporting/ReportError.h"
+#include "reporting/layout/PageSet.h"
+#include "reporting/model/ReportError.h"
+#include "reporting/output/PageArchive.h"
+#include "reporting/output/PdfDevice.h"
+#include "reporting/output/PrinterDevice.h"
 
 #include <QFileDialog>
 #include <QPrinter>

@@ -1,8 +1,8 @@
 #include "framework/PreviewThumbnails.h"
 
-#include "reporting/PageSet.h"
-#include "reporting/PageThumbnailModel.h"
-#include "reporting/PageViewer.h"
+#include "reporting/layout/PageSet.h"
+#include "reporting/viewer/PageThumbnailModel.h"
+#include "reporting/viewer/PageViewer.h"
 #include "ui/EventGuard.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "framework/RequestProgress.h"
 
 #include "db/Connection.h"
-#include "reporting/Report.h"
+#include "reporting/model/Report.h"
 #include "ui/Abort.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reporting/ProgressSink.h"
+#include "reporting/layout/ProgressSink.h"
 
 #include <QElapsedTimer>
 #include <QString>

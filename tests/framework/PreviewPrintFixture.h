@@ -5,9 +5,9 @@
 
 #include "framework/PrintSetupDialog.h"
 #include "framework/U_Preview7.h"
-#include "reporting/PageImage.h"
-#include "reporting/PageSet.h"
-#include "reporting/PageViewer.h"
+#include "reporting/layout/PageSet.h"
+#include "reporting/output/PageImage.h"
+#include "reporting/viewer/PageViewer.h"
 #include "support/DemoReport.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // is reachable here (CUPS_SERVER points at a socket nobody serves), as on a computer without one.
 #include "PreviewPrintFixture.h"
 #include "framework/PreviewPrint.h"
-#include "reporting/PageArchive.h"
+#include "reporting/output/PageArchive.h"
 #include "support/MessageCatcher.h"
 #include "support/ModalWatch.h"
 #include "support/PdfText.h"

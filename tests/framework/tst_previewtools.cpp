@@ -2,12 +2,12 @@
 #include "framework/PreviewFind.h"
 #include "framework/PreviewThumbnails.h"
 #include "framework/U_Preview7.h"
-#include "reporting/MemoryRowSource.h"
-#include "reporting/PageSet.h"
-#include "reporting/PageTextSearch.h"
-#include "reporting/PageThumbnailModel.h"
-#include "reporting/PageViewer.h"
-#include "reporting/Report.h"
+#include "reporting/layout/PageSet.h"
+#include "reporting/model/MemoryRowSource.h"
+#include "reporting/model/Report.h"
+#include "reporting/viewer/PageTextSearch.h"
+#include "reporting/viewer/PageThumbnailModel.h"
+#include "reporting/viewer/PageViewer.h"
 #include "support/MessageCatcher.h"
 
 #include <QLabel>

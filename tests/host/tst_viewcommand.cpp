@@ -1,6 +1,6 @@
 // r13-host view: what a person at the command line sees when the report file will not open.
-#include "reporting/PageArchive.h"
-#include "reporting/PageSet.h"
+#include "reporting/layout/PageSet.h"
+#include "reporting/output/PageArchive.h"
 
 #include <QProcess>
 #include <QtTest>

@@ -3,7 +3,7 @@
 // Rows for the deboning map without a database: the report's fields in memory, and a legend.
 
 #include "report/layout/DeboningMapReport.h"
-#include "reporting/MemoryRowSource.h"
+#include "reporting/model/MemoryRowSource.h"
 
 #include <QDate>
 #include <QDateTime>

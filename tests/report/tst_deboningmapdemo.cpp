@@ -2,8 +2,8 @@
 #include "report/layout/DeboningMapReport.h"
 #include "report/layout/LegendReconciliation.h"
 #include "report/statements/ReportStatements.h"
-#include "reporting/PdfDevice.h"
 #include "reporting/TextInk.h"
+#include "reporting/output/PdfDevice.h"
 #include "support/DemoPlantFixture.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "MapRows.h"
-#include "reporting/PageSet.h"
+#include "reporting/layout/PageSet.h"
 
 #include <QtTest>
 #include <cmath>

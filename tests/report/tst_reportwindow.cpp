@@ -5,7 +5,7 @@
 #include "report/layout/DeboningMapData.h"
 #include "report/layout/DeboningMapReport.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
-#include "reporting/PageSet.h"
+#include "reporting/layout/PageSet.h"
 #include "search/C_PesquisaMultiplaSelecao7.h"
 #include "session/DatabaseRoutines.h"
 #include "support/Exceptions.h"

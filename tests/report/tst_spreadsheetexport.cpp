@@ -2,7 +2,7 @@
 #include "PythonReader.h"
 #include "report/export/ExportTable.h"
 #include "report/export/SpreadsheetExport.h"
-#include "reporting/ReportError.h"
+#include "reporting/model/ReportError.h"
 #include "support/Exceptions.h"
 
 #include <QFile>

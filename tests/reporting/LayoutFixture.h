@@ -1,9 +1,9 @@
 #pragma once
 
-#include "reporting/MemoryRowSource.h"
-#include "reporting/PageSet.h"
-#include "reporting/Report.h"
-#include "reporting/ReportGenerator.h"
+#include "reporting/layout/PageSet.h"
+#include "reporting/layout/ReportGenerator.h"
+#include "reporting/model/MemoryRowSource.h"
+#include "reporting/model/Report.h"
 
 #include <memory>
 

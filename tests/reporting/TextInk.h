@@ -3,10 +3,10 @@
 // Where the ink of a laid-out text lands when the page painter draws it: the check that every
 // zoom of the preview shows each text whole and where the paper has it.
 
-#include "reporting/PagePainter.h"
-#include "reporting/PageSet.h"
-#include "reporting/TextMeasurer.h"
-#include "reporting/Units.h"
+#include "reporting/layout/PageSet.h"
+#include "reporting/layout/TextMeasurer.h"
+#include "reporting/model/Units.h"
+#include "reporting/output/PagePainter.h"
 
 #include <QImage>
 #include <QList>

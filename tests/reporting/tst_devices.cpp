@@ -1,10 +1,10 @@
 // Files and printers: PDF, the page archive, printing a page range, and the failures of each.
-#include "reporting/PageArchive.h"
-#include "reporting/PageImage.h"
-#include "reporting/PdfDevice.h"
-#include "reporting/PrinterDevice.h"
-#include "reporting/ReportError.h"
-#include "reporting/ReportGenerator.h"
+#include "reporting/layout/ReportGenerator.h"
+#include "reporting/model/ReportError.h"
+#include "reporting/output/PageArchive.h"
+#include "reporting/output/PageImage.h"
+#include "reporting/output/PdfDevice.h"
+#include "reporting/output/PrinterDevice.h"
 #include "support/DemoReport.h"
 #include "support/Exceptions.h"
 

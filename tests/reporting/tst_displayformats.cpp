@@ -1,5 +1,5 @@
-#include "reporting/DisplayFormat.h"
-#include "reporting/NumberFormat.h"
+#include "reporting/model/DisplayFormat.h"
+#include "reporting/model/NumberFormat.h"
 
 #include <QDateTime>
 #include <QTest>

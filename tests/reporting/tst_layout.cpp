@@ -1,7 +1,7 @@
 // The page model: what lands where, read without painting.
 #include "LayoutFixture.h"
-#include "reporting/ReportError.h"
-#include "reporting/SubReport.h"
+#include "reporting/model/ReportError.h"
+#include "reporting/model/SubReport.h"
 #include "support/Exceptions.h"
 
 #include <QImage>

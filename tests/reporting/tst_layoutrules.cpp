@@ -1,8 +1,8 @@
 // The pure rules of the layout: band fitting, group breaks and heights, totals.
-#include "reporting/DisplayFormat.h"
-#include "reporting/GroupBreaks.h"
-#include "reporting/PageSpace.h"
-#include "reporting/Total.h"
+#include "reporting/layout/PageSpace.h"
+#include "reporting/model/DisplayFormat.h"
+#include "reporting/model/GroupBreaks.h"
+#include "reporting/model/Total.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
-#include "reporting/MemoryRowSource.h"
-#include "reporting/PageSet.h"
-#include "reporting/PageTextSearch.h"
-#include "reporting/Report.h"
-#include "reporting/ReportGenerator.h"
 #include "reporting/TextInk.h"
+#include "reporting/layout/PageSet.h"
+#include "reporting/layout/ReportGenerator.h"
+#include "reporting/model/MemoryRowSource.h"
+#include "reporting/model/Report.h"
+#include "reporting/viewer/PageTextSearch.h"
 
 #include <QtTest>
 

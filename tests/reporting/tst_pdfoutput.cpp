@@ -1,13 +1,13 @@
 // The PDF writer and the shaped-text painter against the painter's drawText on Qt's own PDF device:
 // the same words at the same places, the same pixels but for antialiasing, fonts embedded with the
 // text they show (read back with poppler-utils).
-#include "reporting/PageImage.h"
-#include "reporting/PageLayoutFor.h"
-#include "reporting/PageSet.h"
-#include "reporting/PdfDevice.h"
-#include "reporting/ReportGenerator.h"
-#include "reporting/TextMeasurer.h"
-#include "reporting/Units.h"
+#include "reporting/layout/PageSet.h"
+#include "reporting/layout/ReportGenerator.h"
+#include "reporting/layout/TextMeasurer.h"
+#include "reporting/model/Units.h"
+#include "reporting/output/PageImage.h"
+#include "reporting/output/PageLayoutFor.h"
+#include "reporting/output/PdfDevice.h"
 #include "support/DemoReport.h"
 #include "support/PdfText.h"
 

@@ -1,10 +1,10 @@
 // The page viewer: zoom, scroll bars, paging, status and page-change notices.
-#include "reporting/PageArchive.h"
-#include "reporting/PageSet.h"
-#include "reporting/PageThumbnailModel.h"
-#include "reporting/PageViewer.h"
-#include "reporting/ReportError.h"
-#include "reporting/Units.h"
+#include "reporting/layout/PageSet.h"
+#include "reporting/model/ReportError.h"
+#include "reporting/model/Units.h"
+#include "reporting/output/PageArchive.h"
+#include "reporting/viewer/PageThumbnailModel.h"
+#include "reporting/viewer/PageViewer.h"
 #include "support/DemoReport.h"
 
 #include <QApplication>

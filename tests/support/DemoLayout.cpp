@@ -1,4 +1,4 @@
-#include "reporting/SubReport.h"
+#include "reporting/model/SubReport.h"
 #include "support/DemoReport.h"
 
 #include <QPainter>

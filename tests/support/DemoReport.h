@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reporting/MemoryRowSource.h"
-#include "reporting/Report.h"
+#include "reporting/model/MemoryRowSource.h"
+#include "reporting/model/Report.h"
 
 #include <memory>
 

@@ -5,9 +5,9 @@
 // the viewer is built into this program.
 #include "Commands.h"
 #include "framework/U_Preview7.h"
-#include "reporting/PageArchive.h"
-#include "reporting/PageSet.h"
-#include "reporting/ReportError.h"
+#include "reporting/layout/PageSet.h"
+#include "reporting/model/ReportError.h"
+#include "reporting/output/PageArchive.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,6 +1,6 @@
 #include "report/export/ExportTable.h"
 
-#include "reporting/RowSource.h"
+#include "reporting/model/RowSource.h"
 
 #include <QDateTime>
 #include <QTime>

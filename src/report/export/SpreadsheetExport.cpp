@@ -2,8 +2,8 @@
 
 #include "db/DayNumber.h"
 #include "formats/DateTexts.h"
-#include "reporting/ReportError.h"
-#include "reporting/SafeFileWriter.h"
+#include "reporting/model/ReportError.h"
+#include "reporting/output/SafeFileWriter.h"
 
 #include <QDateTime>
 #include <QFile>

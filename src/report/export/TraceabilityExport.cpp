@@ -2,9 +2,9 @@
 
 #include "fieldmaps/FieldMapJson.h"
 #include "fieldmaps/UMapeamentoDadosParaJSON.h"
-#include "reporting/ReportError.h"
-#include "reporting/RowSource.h"
-#include "reporting/SafeFileWriter.h"
+#include "reporting/model/ReportError.h"
+#include "reporting/model/RowSource.h"
+#include "reporting/output/SafeFileWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "report/layout/ColumnLayouts.h"
 
-#include "reporting/Report.h"
+#include "reporting/model/Report.h"
 
 #include <initializer_list>
 

@@ -3,9 +3,9 @@
 #include "formats/DateTexts.h"
 #include "report/layout/ColumnLayouts.h"
 #include "report/layout/DeboningMapLayout.h"
-#include "reporting/ReportGenerator.h"
-#include "reporting/SubReport.h"
-#include "reporting/TextMeasurer.h"
+#include "reporting/layout/ReportGenerator.h"
+#include "reporting/layout/TextMeasurer.h"
+#include "reporting/model/SubReport.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "report/layout/DeboningMapHooks.h"
 #include "report/layout/ForwardingRowSource.h"
-#include "reporting/PageSet.h"
-#include "reporting/Report.h"
+#include "reporting/layout/PageSet.h"
+#include "reporting/model/Report.h"
 
 #include <memory>
 

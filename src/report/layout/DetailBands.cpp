@@ -1,6 +1,6 @@
 #include "report/layout/DeboningMapLayout.h"
-#include "reporting/Report.h"
-#include "reporting/SubReport.h"
+#include "reporting/model/Report.h"
+#include "reporting/model/SubReport.h"
 
 namespace r13::report::layout {
 

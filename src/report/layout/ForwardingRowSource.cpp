@@ -1,6 +1,6 @@
 #include "report/layout/ForwardingRowSource.h"
 
-#include "reporting/ReportError.h"
+#include "reporting/model/ReportError.h"
 
 namespace r13::report {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reporting/RowSource.h"
+#include "reporting/model/RowSource.h"
 
 #include <QStringList>
 #include <vector>

@@ -1,5 +1,5 @@
 #include "report/layout/DeboningMapLayout.h"
-#include "reporting/SubReport.h"
+#include "reporting/model/SubReport.h"
 
 namespace r13::report::layout {
 

@@ -4,8 +4,8 @@
 #include "report/layout/DeboningMapData.h"
 #include "report/layout/DeboningMapLayout.h"
 #include "report/statements/ReportStatements.h"
-#include "reporting/NumberFormat.h"
-#include "reporting/RowSource.h"
+#include "reporting/model/NumberFormat.h"
+#include "reporting/model/RowSource.h"
 
 #include <QStringList>
 #include <algorithm>

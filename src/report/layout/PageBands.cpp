@@ -1,5 +1,5 @@
 #include "report/layout/DeboningMapLayout.h"
-#include "reporting/Report.h"
+#include "reporting/model/Report.h"
 
 namespace r13::report::layout {
 

@@ -5,7 +5,7 @@
 #include "framework/NumEdit.h"
 #include "report/window/DeboningMapFilters.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
-#include "reporting/SafeFileWriter.h"
+#include "reporting/output/SafeFileWriter.h"
 #include "session/DatabaseRoutines.h"
 
 #include <QCheckBox>

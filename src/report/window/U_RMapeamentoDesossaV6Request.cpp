@@ -9,7 +9,7 @@
 #include "report/window/FilterLists.h"
 #include "report/window/LargeRequestCheck.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
-#include "reporting/PdfDevice.h"
+#include "reporting/output/PdfDevice.h"
 #include "session/DatabaseRoutines.h"
 #include "ui/Abort.h"
 #include "ui/Messages.h"

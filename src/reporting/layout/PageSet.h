@@ -1,0 +1,62 @@
+#pragma once
+
+#include "reporting/layout/PageItem.h"
+#include "reporting/model/ItemStyle.h"
+
+#include <QHash>
+#include <QImage>
+#include <QSizeF>
+#include <QStringList>
+#include <vector>
+
+namespace r13::reporting {
+
+struct Page {
+    std::vector<PageItem> items;
+};
+
+// A laid-out report: pages of positioned items with the styles, pictures and element names they
+// share. Every device replays it; tests read it without painting. Sizes in millimetres.
+class PageSet {
+public:
+    QSizeF pageSize() const { return m_pageSize; }
+    void setPageSize(const QSizeF &millimetres) { m_pageSize = millimetres; }
+    QString title() const { return m_title; }
+    void setTitle(const QString &title) { m_title = title; }
+
+    int pageCount() const { return int(m_pages.size()); }
+    const Page &page(int index) const { return m_pages.at(size_t(index)); }
+    Page &page(int index) { return m_pages.at(size_t(index)); }
+    Page &appendPage();
+
+    int styleCount() const { return int(m_styles.size()); }
+    const ItemStyle &style(int index) const { return m_styles.at(size_t(index)); }
+    const ItemStyle &style(const PageItem &item) const { return style(item.style); }
+    int addStyle(const ItemStyle &style); // returns the index of an equal style when there is one
+
+    int imageCount() const { return int(m_images.size()); }
+    const QImage &image(int index) const { return m_images.at(size_t(index)); }
+    int addImage(const QImage &image); // the same picture (by cache key) is stored once
+
+    int nameCount() const { return int(m_names.size()); }
+    QString name(int index) const { return m_names.at(index); }
+    QString name(const PageItem &item) const { return m_names.at(int(item.name)); }
+    int addName(const QString &name);
+
+    // Items of a page made by the named element, in painting order (for tests and callers that
+    // read the layout).
+    std::vector<const PageItem *> itemsNamed(int pageIndex, const QString &elementName) const;
+
+    void clear();
+
+private:
+    QSizeF m_pageSize{210.0, 297.0};
+    QString m_title;
+    std::vector<Page> m_pages;
+    std::vector<ItemStyle> m_styles;
+    std::vector<QImage> m_images;
+    QStringList m_names;
+    QHash<QString, int> m_nameIndex;
+};
+
+} // namespace r13::reporting

@@ -1,0 +1,225 @@
+#include "reporting/output/PdfFonts.h"
+
+#include "reporting/output/PdfFile.h"
+
+#include <cmath>
+
+namespace r13::reporting {
+
+namespace {
+
+constexpr int FontFileLevel = 6; // written once per face: small beats fast
+
+QString postScriptName(const QRawFont &font)
+{
+    QString name = font.familyName();
+    const QString style = font.styleName();
+    if (!style.isEmpty() && style.compare(QLatin1String("Regular"), Qt::CaseInsensitive) != 0)
+        name += QLatin1Char('-') + style;
+    QString clean;
+    for (const QChar c : name) {
+        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+            (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+            (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-'))
+            clean += c;
+    }
+    return clean.isEmpty() ? QStringLiteral("Font") : clean;
+}
+
+// Six capitals that mark a subset, different for every face of the document.
+std::string subsetTag(int face)
+{
+    std::string tag(6, 'A');
+    for (int i = 5; i >= 0 && face > 0; --i, face /= 26)
+        tag[size_t(i)] = char('A' + face % 26);
+    return tag;
+}
+
+std::string toUnicodeMap(const std::vector<QString> &text)
+{
+    PdfText out;
+    out << "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+           "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+           "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+           "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    std::vector<quint32> mapped;
+    for (size_t g = 0; g < text.size(); ++g) {
+        if (!text[g].isEmpty())
+            mapped.push_back(quint32(g));
+    }
+    for (size_t start = 0; start < mapped.size(); start += 100) {
+        const size_t end = std::min(mapped.size(), start + 100); // at most 100 a block
+        out.integer(qint64(end - start)) << " beginbfchar\n";
+        for (size_t i = start; i < end; ++i) {
+            out << '<';
+            out.hex4(mapped[i]) << "> <";
+            for (const QChar c : text[mapped[i]])
+                out.hex4(c.unicode());
+            out << ">\n";
+        }
+        out << "endbfchar\n";
+    }
+    out << "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return out.data();
+}
+
+} // namespace
+
+int PdfFonts::faceOf(const QRawFont &font)
+{
+    for (const auto &[known, face] : m_known) {
+        if (known == font)
+            return face;
+    }
+    const QString key = font.familyName() + QLatin1Char('\n') + font.styleName() + QLatin1Char('\n') +
+                        QString::number(font.weight()) + QLatin1Char('\n') +
+                        QString::number(int(font.style()));
+    int face = -1;
+    for (size_t i = 0; i < m_faces.size(); ++i) {
+        if (m_faces[i].key == key)
+            face = int(i);
+    }
+    if (face < 0) {
+        auto outlines = std::make_unique<TrueTypeSubset>(font);
+        if (!outlines->isValid())
+            throw PdfUnsupported();
+        const auto glyphs = size_t(outlines->glyphCount());
+        m_faces.push_back(Face{key, font, std::move(outlines), std::vector<bool>(glyphs, false),
+                               std::vector<QString>(glyphs)});
+        face = int(m_faces.size() - 1);
+    }
+    m_known.emplace_back(font, face);
+    return face;
+}
+
+void PdfFonts::use(int face, const QVector<quint32> &glyphs, const QString &text)
+{
+    Face &f = m_faces[size_t(face)];
+    bool unknown = false;
+    for (const quint32 g : glyphs) {
+        if (g >= f.used.size())
+            continue;
+        f.used[g] = true;
+        unknown = unknown || f.text[g].isEmpty();
+    }
+    if (unknown)
+        learnText(f, glyphs, text);
+}
+
+// Pairs glyphs with the characters they were shaped from, left to right: a glyph of a character's
+// own is that character; any other (a ligature) stands for the characters up to the next glyph's.
+void PdfFonts::learnText(Face &face, const QVector<quint32> &glyphs, const QString &text)
+{
+    std::vector<std::pair<QString, quint32>> chars;
+    for (int i = 0; i < int(text.size()); ++i) {
+        const int length = text[i].isHighSurrogate() && i + 1 < int(text.size()) ? 2 : 1;
+        const QString c = text.mid(i, length);
+        const QVector<quint32> own = face.font.glyphIndexesForString(c);
+        chars.emplace_back(c, own.isEmpty() ? quint32(0) : own.first());
+        i += length - 1;
+    }
+    const auto note = [&face](quint32 glyph, const QString &characters) {
+        if (glyph < face.text.size() && face.text[glyph].isEmpty() && glyph != 0)
+            face.text[glyph] = characters;
+    };
+    const auto find = [&chars](quint32 glyph, size_t from) {
+        for (size_t at = from; at < chars.size(); ++at) {
+            if (chars[at].second == glyph)
+                return at;
+        }
+        return chars.size();
+    };
+    // A run is one line of the text, so its first glyph may lie anywhere in the text.
+    size_t next = 0;
+    for (qsizetype k = 0; k < glyphs.size(); ++k) {
+        const quint32 g = glyphs[k];
+        size_t at = find(g, next);
+        if (at == chars.size())
+            at = find(g, 0);
+        if (at < chars.size()) {
+            note(g, chars[at].first);
+            next = at + 1;
+            continue;
+        }
+        const bool last = k + 1 == glyphs.size();
+        QString characters;
+        for (at = next;
+             at < chars.size() && (last || chars[at].second != glyphs[k + 1]) && characters.size() < 8; ++at)
+            characters += chars[at].first;
+        note(g, characters);
+        next = at;
+    }
+}
+
+double PdfFonts::width(int face, quint32 glyph) const
+{
+    const TrueTypeSubset &outlines = *m_faces[size_t(face)].outlines;
+    return std::round(outlines.advance(glyph) * 100000.0 / outlines.unitsPerEm()) / 100.0;
+}
+
+std::vector<int> PdfFonts::write(PdfFile &file) const
+{
+    std::vector<int> ids;
+    for (size_t i = 0; i < m_faces.size(); ++i) {
+        const Face &face = m_faces[i];
+        const TrueTypeSubset &outlines = *face.outlines;
+        const double scale = 1000.0 / outlines.unitsPerEm();
+        const std::string name = subsetTag(int(i)) + '+' + postScriptName(face.font).toStdString();
+        const int type0 = file.reserve(), cidFont = file.reserve(), descriptor = file.reserve(),
+                  fontFile = file.reserve(), toUnicode = file.reserve();
+        ids.push_back(type0);
+
+        const QByteArray program = outlines.subset(face.used);
+        PdfText dictionary;
+        dictionary << "/Length1 ";
+        dictionary.integer(program.size());
+        file.writeStream(fontFile, dictionary.data(),
+                         std::string_view(program.constData(), size_t(program.size())), FontFileLevel);
+        file.writeStream(toUnicode, "", toUnicodeMap(face.text), FontFileLevel);
+
+        const bool italic = face.font.style() != QFont::StyleNormal;
+        const QRectF box = outlines.boundingBox();
+        PdfText &out = file.text();
+        file.beginObject(descriptor);
+        out << "<< /Type /FontDescriptor /FontName /" << name << " /Flags " << (italic ? "96" : "32")
+            << " /FontBBox [";
+        out.number(box.left() * scale) << ' ';
+        out.number(box.top() * scale) << ' ';
+        out.number(box.right() * scale) << ' ';
+        out.number(box.bottom() * scale) << "] /ItalicAngle " << (italic ? "-12" : "0") << " /Ascent ";
+        out.number(outlines.ascent() * scale) << " /Descent ";
+        out.number(outlines.descent() * scale) << " /CapHeight ";
+        out.number(outlines.ascent() * scale)
+            << " /StemV " << (face.font.weight() >= QFont::Bold ? "120" : "80") << " /FontFile2 ";
+        out.integer(fontFile) << " 0 R >>";
+        file.endObject();
+
+        file.beginObject(cidFont);
+        out << "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" << name
+            << " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
+        out.integer(descriptor) << " 0 R /CIDToGIDMap /Identity /W [";
+        // Runs of glyphs in use, each with its widths.
+        for (size_t g = 0; g < face.used.size(); ++g) {
+            if (!face.used[g])
+                continue;
+            out << '\n';
+            out.integer(qint64(g)) << " [";
+            for (; g < face.used.size() && face.used[g]; ++g) {
+                out.number(width(int(i), quint32(g))) << ' ';
+            }
+            out << ']';
+        }
+        out << "] >>";
+        file.endObject();
+
+        file.beginObject(type0);
+        out << "<< /Type /Font /Subtype /Type0 /BaseFont /" << name
+            << " /Encoding /Identity-H /DescendantFonts [";
+        out.integer(cidFont) << " 0 R] /ToUnicode ";
+        out.integer(toUnicode) << " 0 R >>";
+        file.endObject();
+    }
+    return ids;
+}
+
+} // namespace r13::reporting

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "reporting/output/TrueTypeSubset.h"
+
+#include <QRawFont>
+#include <QString>
+#include <QVector>
+#include <memory>
+#include <vector>
+
+namespace r13::reporting {
+
+class PdfFile;
+
+// The faces a PDF document draws with: each becomes one composite font whose codes are glyph
+// numbers (Identity-H), embedded as a TrueType subset of the glyphs used, with the text each glyph
+// stands for so that the document's text can be searched and copied.
+class PdfFonts {
+public:
+    // The number of `font`'s face (its resource /F<number>); throws PdfUnsupported for a face that
+    // cannot be embedded this way.
+    int faceOf(const QRawFont &font);
+    // Notes glyphs of face `face` drawn for `text` (the string they were shaped from).
+    void use(int face, const QVector<quint32> &glyphs, const QString &text);
+    int faceCount() const { return int(m_faces.size()); }
+    // A glyph's advance in thousandths of the font size, as the font's widths give it.
+    double width(int face, quint32 glyph) const;
+
+    // Writes every face's objects; returns their object numbers by face.
+    std::vector<int> write(PdfFile &file) const;
+
+private:
+    struct Face {
+        QString key;
+        QRawFont font;
+        std::unique_ptr<TrueTypeSubset> outlines;
+        std::vector<bool> used;
+        std::vector<QString> text; // by glyph: the characters it shows
+    };
+    void learnText(Face &face, const QVector<quint32> &glyphs, const QString &text);
+
+    std::vector<Face> m_faces;
+    std::vector<std::pair<QRawFont, int>> m_known; // raw fonts (one per size) already seen
+};
+
+} // namespace r13::reporting

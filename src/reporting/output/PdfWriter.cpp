@@ -1,0 +1,379 @@
+#include "reporting/output/PdfWriter.h"
+
+#include "reporting/layout/PageRange.h"
+#include "reporting/layout/PageSet.h"
+#include "reporting/layout/TextMeasurer.h"
+#include "reporting/model/Units.h"
+#include "reporting/output/PageLayoutFor.h"
+#include "reporting/output/PdfFile.h"
+#include "reporting/output/PdfFonts.h"
+#include "reporting/output/TextShaper.h"
+
+#include <QDateTime>
+#include <QRawFont>
+#include <cmath>
+
+namespace r13::reporting {
+
+namespace {
+
+constexpr double PointsPerMillimetre = PointsPerInch / MillimetresPerInch;
+constexpr double PointsPerDot = PointsPerInch / TextMeasurer::Resolution;
+// Chosen by measurement (100,000 rows, 2,756 pages): level 1 deflates a page in 0.2 ms against
+// 0.5 ms at zlib's default level 6, for a file 26 % larger (17.2 against 13.7 MB); stored pages
+// would take 82 MB.
+constexpr int PageLevel = 1;
+constexpr int ImageLevel = 6;
+// Object numbers fixed before the pages: catalog, page tree, shared resources, document information.
+constexpr int Catalog = 1, PageTree = 2, Resources = 3, Info = 4;
+
+bool opaque(QRgb colour)
+{
+    return qAlpha(colour) == 255;
+}
+
+// Styles are few; checking them first keeps a document the writer cannot draw from starting.
+void checkStyles(const PageSet &pages)
+{
+    for (int i = 0; i < pages.styleCount(); ++i) {
+        const ItemStyle &style = pages.style(i);
+        if (!opaque(style.textColor) || !opaque(style.penColor) ||
+            (qAlpha(style.fillColor) != 0 && !opaque(style.fillColor)))
+            throw PdfUnsupported();
+        const QRawFont font = QRawFont::fromFont(style.font());
+        if (!font.isValid() || font.fontTable("glyf").isEmpty())
+            throw PdfUnsupported();
+    }
+}
+
+std::string pdfString(const QString &text)
+{
+    PdfText out;
+    out << "<FEFF";
+    for (const QChar c : text)
+        out.hex4(c.unicode());
+    out << '>';
+    return out.data();
+}
+
+class PageContent {
+public:
+    PageContent(PdfFile &file, PdfFonts &fonts, TextShaper &shaper, const PageSet &pages, double pageHeight)
+        : m_file(file), m_fonts(fonts), m_shaper(shaper), m_pages(pages), m_height(pageHeight)
+    {
+        m_out.reserve(256 * 1024);
+    }
+
+    // Returns the content of page `index`.
+    const std::string &paint(int index)
+    {
+        m_out.clear();
+        reset();
+        m_out << "0 J 2 j\n";
+        for (const PageItem &item : m_pages.page(index).items) {
+            const ItemStyle &style = m_pages.style(item);
+            switch (item.kind) {
+            case PageItem::Kind::Text:
+                text(item, style);
+                break;
+            case PageItem::Kind::Rectangle:
+                rectangle(item, style);
+                break;
+            case PageItem::Kind::Line:
+                line(item, style);
+                break;
+            case PageItem::Kind::Image:
+                image(item);
+                break;
+            }
+        }
+        endText();
+        return m_out.data();
+    }
+
+    const std::vector<int> &imageObjects() const { return m_imageObjects; }
+
+private:
+    double x(double millimetres) const { return millimetres * PointsPerMillimetre; }
+    double y(double millimetres) const { return m_height - millimetres * PointsPerMillimetre; }
+
+    void reset()
+    {
+        m_inText = false;
+        m_face = -1;
+        m_size = -1;
+        m_fill = m_stroke = 0;
+        m_lineWidth = -1;
+    }
+
+    void colour(QRgb rgb, bool stroke)
+    {
+        QRgb &current = stroke ? m_stroke : m_fill;
+        if (current == rgb)
+            return;
+        current = rgb;
+        if (qRed(rgb) == qGreen(rgb) && qGreen(rgb) == qBlue(rgb)) {
+            m_out.number(qRed(rgb) / 255.0) << (stroke ? " G\n" : " g\n");
+            return;
+        }
+        m_out.number(qRed(rgb) / 255.0) << ' ';
+        m_out.number(qGreen(rgb) / 255.0) << ' ';
+        m_out.number(qBlue(rgb) / 255.0) << (stroke ? " RG\n" : " rg\n");
+    }
+
+    void pen(const ItemStyle &style)
+    {
+        // As the painter's pen: thinner than a dot of the 1200-dpi device is the thinnest line.
+        const double width = style.penWidthPoints / PointsPerDot < 1.0 ? 0.0 : style.penWidthPoints;
+        if (width != m_lineWidth) {
+            m_out.number(width) << " w\n";
+            m_lineWidth = width;
+        }
+        colour(style.penColor, true);
+    }
+
+    void endText()
+    {
+        if (m_inText)
+            m_out << "ET\n";
+        m_inText = false;
+    }
+
+    void rect(double left, double top, double width, double height)
+    {
+        m_out.number(x(left)) << ' ';
+        m_out.number(y(top + height)) << ' ';
+        m_out.number(width * PointsPerMillimetre) << ' ';
+        m_out.number(height * PointsPerMillimetre) << " re ";
+    }
+
+    void rectangle(const PageItem &item, const ItemStyle &style)
+    {
+        endText();
+        if (qAlpha(style.fillColor) > 0) {
+            colour(style.fillColor, false);
+            rect(item.x, item.y, item.width, item.height);
+            m_out << "f\n";
+        }
+        if (style.penWidthPoints > 0) {
+            pen(style);
+            rect(item.x, item.y, item.width, item.height);
+            m_out << "S\n";
+        }
+    }
+
+    void line(const PageItem &item, const ItemStyle &style)
+    {
+        endText();
+        pen(style);
+        m_out.number(x(item.x)) << ' ';
+        m_out.number(y(item.y)) << " m ";
+        m_out.number(x(double(item.x) + double(item.width))) << ' ';
+        m_out.number(y(double(item.y) + double(item.height))) << " l S\n";
+    }
+
+    void image(const PageItem &item)
+    {
+        if (item.image < 0 || item.image >= m_pages.imageCount())
+            return;
+        endText();
+        if (m_imageObjects.size() <= size_t(item.image))
+            m_imageObjects.resize(size_t(item.image) + 1, 0);
+        int &id = m_imageObjects[size_t(item.image)];
+        if (id == 0)
+            id = writeImage(m_pages.image(item.image));
+        m_out << "q ";
+        m_out.number(double(item.width) * PointsPerMillimetre) << " 0 0 ";
+        m_out.number(double(item.height) * PointsPerMillimetre) << ' ';
+        m_out.number(x(item.x)) << ' ';
+        m_out.number(y(double(item.y) + double(item.height))) << " cm /Im";
+        m_out.integer(item.image) << " Do Q\n";
+    }
+
+    int writeImage(const QImage &source)
+    {
+        const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+        const bool alpha = image.hasAlphaChannel();
+        std::string rgb, mask;
+        rgb.reserve(size_t(image.width() * image.height() * 3));
+        for (int row = 0; row < image.height(); ++row) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(row));
+            for (int column = 0; column < image.width(); ++column) {
+                rgb.push_back(char(qRed(line[column])));
+                rgb.push_back(char(qGreen(line[column])));
+                rgb.push_back(char(qBlue(line[column])));
+                if (alpha)
+                    mask.push_back(char(qAlpha(line[column])));
+            }
+        }
+        PdfText size;
+        size << "/Type /XObject /Subtype /Image /Width ";
+        size.integer(image.width()) << " /Height ";
+        size.integer(image.height()) << " /BitsPerComponent 8";
+        const int id = m_file.reserve();
+        PdfText dictionary;
+        dictionary << size.data() << " /ColorSpace /DeviceRGB /Interpolate true";
+        if (alpha) {
+            const int maskId = m_file.reserve();
+            m_file.writeStream(maskId, size.data() + " /ColorSpace /DeviceGray", mask, ImageLevel);
+            dictionary << " /SMask ";
+            dictionary.integer(maskId) << " 0 R";
+        }
+        m_file.writeStream(id, dictionary.data(), rgb, ImageLevel);
+        return id;
+    }
+
+    void text(const PageItem &item, const ItemStyle &style)
+    {
+        const ShapedText &shaped = m_shaper.shape(style, item.text, item.rect().size());
+        if (shaped.runs.empty())
+            return;
+        if (shaped.clip) {
+            endText();
+            m_out << "q ";
+            rect(item.x, item.y, item.width, item.height);
+            m_out << "W n\n";
+        }
+        if (!m_inText)
+            m_out << "BT\n";
+        m_inText = true;
+        colour(style.textColor, false);
+        const double left = x(item.x), top = double(item.y) * PointsPerMillimetre;
+        for (const QGlyphRun &run : shaped.runs) {
+            const QRawFont font = run.rawFont();
+            const int face = m_fonts.faceOf(font);
+            const QVector<quint32> glyphs = run.glyphIndexes();
+            m_fonts.use(face, glyphs, item.text);
+            const double size = font.pixelSize() * PointsPerDot;
+            if (face != m_face || size != m_size) {
+                m_out << "/F";
+                m_out.integer(face) << ' ';
+                m_out.number(size) << " Tf\n";
+                m_face = face;
+                m_size = size;
+            }
+            glyphRun(face, size, glyphs, run.positions(), left, top);
+        }
+        if (shaped.clip) {
+            endText();
+            m_out << "Q\n";
+            reset();
+        }
+    }
+
+    // Glyphs placed from the first one by their widths, with a correction wherever the shaped
+    // position differs by a thousandth of the font size or more; a new line where the baseline moves.
+    void glyphRun(int face, double size, const QVector<quint32> &glyphs, const QVector<QPointF> &positions,
+                  double left, double top)
+    {
+        const qsizetype count = std::min(glyphs.size(), positions.size());
+        qsizetype k = 0;
+        while (k < count) {
+            const QPointF start = positions[k];
+            m_out << "1 0 0 1 ";
+            m_out.number(left + start.x() * PointsPerDot) << ' ';
+            m_out.number(m_height - top - start.y() * PointsPerDot) << " Tm [<";
+            double pen = 0; // text space units (thousandths of the size) from the start
+            for (; k < count && positions[k].y() == start.y(); ++k) {
+                const double target = (positions[k].x() - start.x()) * PointsPerDot * 1000.0 / size;
+                const double adjust = std::round(pen - target);
+                if (adjust != 0) {
+                    m_out << '>';
+                    m_out.integer(qint64(adjust)) << '<';
+                    pen -= adjust;
+                }
+                m_out.hex4(glyphs[k]);
+                pen += m_fonts.width(face, glyphs[k]);
+            }
+            m_out << ">] TJ\n";
+        }
+    }
+
+    PdfFile &m_file;
+    PdfFonts &m_fonts;
+    TextShaper &m_shaper;
+    const PageSet &m_pages;
+    const double m_height;
+    PdfText m_out;
+    std::vector<int> m_imageObjects;
+    bool m_inText = false;
+    int m_face = -1;
+    double m_size = -1;
+    QRgb m_fill = 0, m_stroke = 0;
+    double m_lineWidth = -1;
+};
+
+} // namespace
+
+void PdfWriter::write(const PageSet &pages, const PageRange &range, QIODevice &device)
+{
+    checkStyles(pages);
+    const QRectF paper = pageLayoutFor(pages.pageSize()).fullRectPoints();
+    PdfFile file(device);
+    for (int id = Catalog; id <= Info; ++id)
+        file.reserve();
+    PdfFonts fonts;
+    TextShaper shaper;
+    PageContent content(file, fonts, shaper, pages, paper.height());
+    PdfText pageDictionary;
+    std::vector<int> pageIds;
+    pageIds.reserve(size_t(range.count()));
+    for (int number = range.first; number <= range.last; ++number) {
+        const int page = file.reserve(), stream = file.reserve();
+        pageIds.push_back(page);
+        file.writeStream(stream, "", content.paint(number - 1), PageLevel);
+        pageDictionary.clear();
+        pageDictionary << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
+        pageDictionary.number(paper.width()) << ' ';
+        pageDictionary.number(paper.height()) << "] /Resources 3 0 R /Contents ";
+        pageDictionary.integer(stream) << " 0 R >>";
+        file.beginObject(page);
+        file.text() << pageDictionary.data();
+        file.endObject();
+    }
+    const std::vector<int> fontIds = fonts.write(file);
+
+    PdfText &out = file.text();
+    file.beginObject(Resources);
+    out << "<< /ProcSet [/PDF /Text /ImageC] /Font <<";
+    for (size_t face = 0; face < fontIds.size(); ++face) {
+        out << " /F";
+        out.integer(qint64(face)) << ' ';
+        out.integer(fontIds[face]) << " 0 R";
+    }
+    out << " >> /XObject <<";
+    const std::vector<int> &images = content.imageObjects();
+    for (size_t image = 0; image < images.size(); ++image) {
+        if (images[image] == 0)
+            continue;
+        out << " /Im";
+        out.integer(qint64(image)) << ' ';
+        out.integer(images[image]) << " 0 R";
+    }
+    out << " >> >>";
+    file.endObject();
+
+    file.beginObject(PageTree);
+    out << "<< /Type /Pages /Count ";
+    out.integer(qint64(pageIds.size())) << " /Kids [";
+    for (size_t i = 0; i < pageIds.size(); ++i) {
+        out << (i % 10 == 0 ? '\n' : ' ');
+        out.integer(pageIds[i]) << " 0 R";
+    }
+    out << "] >>";
+    file.endObject();
+
+    file.beginObject(Catalog);
+    out << "<< /Type /Catalog /Pages 2 0 R >>";
+    file.endObject();
+
+    file.beginObject(Info);
+    out << "<< /Title " << pdfString(pages.title()) << " /Creator " << pdfString(QStringLiteral("R13"))
+        << " /Producer " << pdfString(QStringLiteral("R13")) << " /CreationDate (D:"
+        << QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString()
+        << "Z) >>";
+    file.endObject();
+    file.finish(Catalog, Info);
+}
+
+} // namespace r13::reporting

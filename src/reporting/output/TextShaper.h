@@ -1,0 +1,63 @@
+#pragma once
+
+#include "reporting/model/ItemStyle.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+#include <unordered_map>
+#include <vector>
+
+namespace r13::reporting {
+
+// A text laid out in its box once: the glyphs a painter's drawText(box, flags, text) would draw,
+// with their positions in measuring dots (TextMeasurer::Resolution) from the box's top-left corner.
+struct ShapedText {
+    std::vector<QGlyphRun> runs;
+    bool clip = false; // the text reaches out of its box, which cuts it
+};
+
+// Breaks and shapes each distinct text of a style and box once, as drawText with the style's
+// alignment and word wrap does, at the resolution the layout was measured at. Painters and the PDF
+// writer draw the cached glyphs instead of shaping the same texts again on every page and paint.
+class TextShaper {
+public:
+    TextShaper();
+
+    // `box` in millimetres. The reference stays valid until the next call.
+    const ShapedText &shape(const ItemStyle &style, const QString &text, const QSizeF &box);
+
+private:
+    struct Font {
+        QString family;
+        double pointSize;
+        bool bold, italic;
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    struct Key {
+        int font;
+        int flags;
+        double width, height; // measuring dots
+        QString text;
+        bool operator==(const Key &other) const
+        {
+            return font == other.font && flags == other.flags && width == other.width &&
+                   height == other.height && text == other.text;
+        }
+    };
+    struct KeyHash {
+        size_t operator()(const Key &key) const;
+    };
+    int fontIndex(const ItemStyle &style);
+    ShapedText layOut(const Font &font, int flags, const QSizeF &box, const QString &text);
+
+    QImage m_device;
+    std::vector<Font> m_fonts;
+    std::unordered_map<Key, ShapedText, KeyHash> m_cache;
+};
+
+} // namespace r13::reporting
