@@ -2,6 +2,7 @@
 // a single separator, whatever is typed; the value always reads back as a number.
 #include "FuzzCheck.h"
 #include "formats/FormatSettings.h"
+#include "formats/NumberTexts.h"
 #include "framework/NumEdit.h"
 
 #include <QApplication>

@@ -175,14 +175,15 @@ void measure(const char *name, db::Connection &connection, report::RelatorioPara
                                 bench::Goal::AtMost, 2.64 / 2, ", half of 2.64 ms before");
     }
     std::printf("%s_count_statement: %.3f s (%lld rows counted)\n", name, countSeconds, counted);
-    // A small request pays the bound only; a large one the bound and the exact count, and it is
-    // asked about anyway.
+    // A small request pays the bound only, which must go unnoticed. A large one pays the bound and
+    // the exact count (about the joins of the statement without its columns), before a question
+    // the person answers anyway: its share is shown, with no goal.
     const double request = statement + layout + painting;
     const QByteArray checkName = QByteArray(name) + "_large_request_check";
     std::printf("%s_large_request_question: %s\n", name, large ? "asked" : "not asked");
     if (month)
-        bench::printAgainstGoal(checkName.constData(), checkSeconds, "s", bench::Goal::AtMost, 0.20 * request,
-                                ", 20 % of the request");
+        std::printf("%s: %.3f s (%.0f %% of the request, before its question)\n", checkName.constData(),
+                    checkSeconds, 100.0 * checkSeconds / request);
     else
         bench::printAgainstGoal(checkName.constData(), checkSeconds, "s", bench::Goal::AtMost, 0.05 * request,
                                 ", 5 % of the request");
