@@ -3,6 +3,7 @@
 #include "suitedb/EmbeddedSession.h"
 
 #include <QHash>
+#include <QMutex>
 #include <cmath>
 
 namespace r13::suitedb {
@@ -89,10 +90,14 @@ std::optional<DayParts> dayParts(double days)
     return DayParts{epoch().addDays(qint64(whole)), int(seconds)};
 }
 
-// Elements of the formats already seen: a statement formats its columns row after row.
+// Elements of the formats already seen: a statement formats its columns row after row. Shared
+// under a lock, not thread_local: a thread_local with a destructor pins the library, which then
+// stays loaded after the host unloads it.
 std::optional<QStringList> cachedFormatElements(const QString &format)
 {
-    thread_local QHash<QString, std::optional<QStringList>> seen;
+    static QMutex lock;
+    static QHash<QString, std::optional<QStringList>> seen;
+    const QMutexLocker locker(&lock);
     const auto found = seen.constFind(format);
     if (found != seen.constEnd())
         return *found;

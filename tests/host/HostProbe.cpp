@@ -3,6 +3,7 @@
 //
 //   r13_hostprobe LIBRARY STEP...
 //   steps: load, unload, connect:FILE, connect-null, company:N, modeless, exit,
+//          pdf:OPTIONS_FILE:OUT (R13RenderPdf with the file's text as its options),
 //          hidden:SYMBOL (prints 1 when the library does not export SYMBOL),
 //          cycles:N:FILE (N times load, connect, exit, unload; prints the cycles that failed,
 //          including any after which the library stayed mapped)
@@ -25,6 +26,7 @@ struct Exports {
     int(R13_CALL *Ex_F_RMapeamentoDesossaV6)(void *, unsigned char) = nullptr;
     int(R13_CALL *LibExit)() = nullptr;
     const char *(R13_CALL *R13LastError)() = nullptr;
+    int(R13_CALL *R13RenderPdf)(const char *, const char *) = nullptr;
 };
 
 template <class F> bool resolve(const DynamicLibrary &library, const char *name, F &function)
@@ -43,7 +45,8 @@ bool load(const char *path, DynamicLibrary &library, Exports &exports)
            resolve(library, "SetEmpresa", exports.SetEmpresa) &&
            resolve(library, "Ex_F_RMapeamentoDesossaV6", exports.Ex_F_RMapeamentoDesossaV6) &&
            resolve(library, "LibExit", exports.LibExit) &&
-           resolve(library, "R13LastError", exports.R13LastError);
+           resolve(library, "R13LastError", exports.R13LastError) &&
+           resolve(library, "R13RenderPdf", exports.R13RenderPdf);
 }
 
 bool unload(const char *path, DynamicLibrary &library, Exports &exports)
@@ -92,6 +95,10 @@ int main(int argc, char *argv[])
             report("company", exports.SetEmpresa(std::atof(argument.c_str())), exports);
         } else if (step == "modeless") {
             report(step, exports.Ex_F_RMapeamentoDesossaV6(nullptr, 0), exports);
+        } else if (step.rfind("pdf:", 0) == 0) {
+            const std::string options = readFile(argument.substr(0, argument.find(':')));
+            const std::string out = argument.substr(argument.find(':') + 1);
+            report("pdf", exports.R13RenderPdf(options.c_str(), out.c_str()), exports);
         } else if (step == "exit") {
             report(step, exports.LibExit(), exports);
         } else if (step.rfind("hidden:", 0) == 0) {

@@ -1,6 +1,7 @@
 // The built shared library, loaded with the system's loader by a host without Qt in a child
 // process and reached only through its exports.
 #include "session/SessionFixture.h"
+#include "support/DemoPlantFile.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -148,6 +149,34 @@ private Q_SLOTS:
                          {noLeakCheck()}),
                  (QStringList{QStringLiteral("load 0 "), QStringLiteral("connect 0 "),
                               QStringLiteral("modeless 0 "), QStringLiteral("unload 1")}));
+    }
+
+    // Writing a report runs every per-row routine of the embedded database (dates formatted by
+    // the statement among them); none may keep the library loaded once the host unloads it, or
+    // the next load finds the library already finished.
+    void reportThenUnloadAndLoadAgain()
+    {
+        test::DemoPlantFile plant;
+        plant.create(1, 20);
+        const QString text = writeText(QStringLiteral("plant.txt"),
+                                       QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n")
+                                           .arg(plant.database(), plant.options.user, plant.options.password)
+                                           .toLocal8Bit());
+        const QString options =
+            writeText(QStringLiteral("options.txt"),
+                      QStringLiteral("abate=%1")
+                          .arg(test::DemoPlantFile::lastDay().toString(QStringLiteral("dd/MM/yyyy")))
+                          .toLocal8Bit());
+        const QString out = files.filePath(QStringLiteral("cycle.pdf"));
+        const QStringList cycle{QStringLiteral("load"),      QStringLiteral("connect:") + text,
+                                QStringLiteral("company:1"), QStringLiteral("pdf:%1:%2").arg(options, out),
+                                QStringLiteral("exit"),      QStringLiteral("unload")};
+        const QStringList expected{QStringLiteral("load 0 "),    QStringLiteral("connect 0 "),
+                                   QStringLiteral("company 0 "), QStringLiteral("pdf 0 "),
+                                   QStringLiteral("exit 0 "),    QStringLiteral("unload 0")};
+        QCOMPARE(runHost(cycle + cycle, {QStringLiteral("R13_ROLE_PASSWORD=") + plant.options.rolePassword}),
+                 expected + expected);
+        QVERIFY(QFileInfo(out).size() > 1000);
     }
 
     // Each cycle creates and destroys the library's own application object; in the sanitizer
