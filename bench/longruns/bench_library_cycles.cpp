@@ -6,13 +6,12 @@
 #include "ProcessMemory.h"
 #include "platform/DynamicLibrary.h"
 #include "r13.h"
-#include "suitedb/DemoPlant.h"
+#include "support/DemoPlantFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -74,31 +73,25 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const int cycles = argc > 1 ? std::atoi(argv[1]) : 100;
-    QTemporaryDir dir;
-    if (cycles < 1 || !dir.isValid()) {
+    r13::test::DemoPlantFile plant;
+    if (cycles < 1 || !plant.dir.isValid()) {
         std::fprintf(stderr, "usage: bench_library_cycles [N]\n");
         return 1;
     }
     QByteArray connectionText;
     try {
-        r13::suitedb::DemoPlantOptions options;
-        options.days = 3;
-        options.carcassesPerDay = 60;
-        options.seed = 13;
-        options.endDate = QDate(2024, 3, 10);
-        const QString path = dir.filePath(QStringLiteral("plant.db"));
-        r13::suitedb::generateDemoPlant(path, options);
+        plant.create(3, 60);
         // The library reads the role password from its setting, as the plant's host provides it.
-        qputenv("R13_ROLE_PASSWORD", options.rolePassword.toUtf8());
-        connectionText = QStringLiteral("SERVER NAME=sqlite:%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n"
-                                        "DEFAULT COMPANY=1\r\n")
-                             .arg(path, options.user, options.password)
-                             .toLocal8Bit();
+        qputenv("R13_ROLE_PASSWORD", plant.options.rolePassword.toUtf8());
+        connectionText =
+            QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\nDEFAULT COMPANY=1\r\n")
+                .arg(plant.database(), plant.options.user, plant.options.password)
+                .toLocal8Bit();
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
-    const QByteArray pdf = QFile::encodeName(dir.filePath(QStringLiteral("map.pdf")));
+    const QByteArray pdf = QFile::encodeName(plant.dir.filePath(QStringLiteral("map.pdf")));
     const char *filters = "linha=2\nabate=08/03/2024:10/03/2024";
 
     r13::bench::MemoryWatch memory(cycles);
@@ -146,7 +139,7 @@ int main(int argc, char *argv[])
     }
     const double seconds = total.nsecsElapsed() / 1e9;
 
-    std::printf("plant: 3 days x 60 carcasses\n");
+    std::printf("plant: %d days x %d carcasses\n", plant.options.days, plant.options.carcassesPerDay);
     std::printf("cycles: %d cycles\n", cycles);
     std::printf("pdf_size: %.1f KiB\n", pdfSize / 1024.0);
     std::printf("total_time: %.2f s\n", seconds);

@@ -4,8 +4,6 @@
 // painting of the PDF file; then the same request through the window itself.
 //   bench_deboning_map [DAYS] [CARCASSES_PER_DAY] [LINE]   (defaults 30, 1200 and 2)
 #include "Goal.h"
-#include "db/ConnectionParams.h"
-#include "report/PlantConnection.h"
 #include "report/layout/DeboningMapData.h"
 #include "report/layout/DeboningMapReport.h"
 #include "report/layout/LegendReconciliation.h"
@@ -18,9 +16,8 @@
 #include "reporting/output/TextShaper.h"
 #include "reporting/viewer/PageViewer.h"
 #include "session/DatabaseRoutines.h"
-#include "session/RolePasswordSetting.h"
-#include "session/U_Global_Library.h"
 #include "suitedb/DemoPlant.h"
+#include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,7 +25,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -199,38 +195,34 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    suitedb::DemoPlantOptions options;
-    options.days = arguments.size() > 1 ? arguments.at(1).toInt() : 30;
-    options.carcassesPerDay = arguments.size() > 2 ? arguments.at(2).toInt() : 1200;
+    const int days = arguments.size() > 1 ? arguments.at(1).toInt() : 30;
+    const int carcassesPerDay = arguments.size() > 2 ? arguments.at(2).toInt() : 1200;
     const double line = arguments.size() > 3 ? arguments.at(3).toDouble() : 2;
-    options.endDate = QDate(2024, 3, 10);
-    QTemporaryDir dir;
-    if (!dir.isValid() || options.days < 1 || options.carcassesPerDay < 1) {
+    WindowFixture plant;
+    if (!plant.dir.isValid() || days < 1 || carcassesPerDay < 1) {
         std::fprintf(stderr, "usage: bench_deboning_map [DAYS] [CARCASSES_PER_DAY] [LINE]\n");
         return 1;
     }
     try {
         QElapsedTimer timer;
         timer.start();
-        const QString path = dir.filePath(QStringLiteral("plant.db"));
-        suitedb::generateDemoPlant(path, options);
+        // The generator's own default seed: the plant these figures have always been measured on.
+        plant.create(days, carcassesPerDay, suitedb::DemoPlantOptions().seed);
+        const suitedb::DemoPlantOptions &options = plant.options;
         std::printf("plant: %d days x %d carcasses\n", options.days, options.carcassesPerDay);
         std::printf("plant_generation: %.1f s\n", seconds(timer));
-
-        session::TGlobal_Library session;
-        db::Connection &connection = session.DBXConnection;
-        bench::connectToPlant(connection, path, options);
+        db::Connection &connection = plant.session->DBXConnection;
 
         report::RelatorioParametros day;
         day.idLinhaProducao = line;
         day.dataAbate = options.endDate;
         day.dataAbateFinal = options.endDate;
         day.dataDesossaInicial = day.dataDesossaFinal = QDateTime(options.endDate, QTime(12, 0));
-        measure("day", connection, day, dir.filePath(QStringLiteral("day.pdf")));
+        measure("day", connection, day, plant.dir.filePath(QStringLiteral("day.pdf")));
 
         report::RelatorioParametros month = day;
         month.dataAbate = options.endDate.addDays(1 - options.days);
-        measure("month", connection, month, dir.filePath(QStringLiteral("month.pdf")));
+        measure("month", connection, month, plant.dir.filePath(QStringLiteral("month.pdf")));
 
         // The same day through the window: defaults, then its slaughter day and line.
         report::TF_RMapeamentoDesossaV6 window;
@@ -239,7 +231,7 @@ int main(int argc, char *argv[])
         window.cxDateEditDataAbate()->setDate(options.endDate);
         window.cxDateEditDataAbateFinal()->setDate(options.endDate);
         timer.restart();
-        window.printToPdf(dir.filePath(QStringLiteral("window.pdf")));
+        window.printToPdf(plant.dir.filePath(QStringLiteral("window.pdf")));
         std::printf("window_day_total: %.3f s\n", seconds(timer));
         std::printf("peak_memory: %.0f MiB\n", peakMemoryMegabytes());
     } catch (const std::exception &error) {

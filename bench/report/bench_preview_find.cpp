@@ -3,19 +3,15 @@
 // hits), a lot number (many), a word on every page and a word on none, prints the time of the
 // whole scan and of the longest slice the window waits for between two events.
 //   bench_preview_find [DAYS] [CARCASSES_PER_DAY] [LINE]   (defaults 30, 1200 and 2)
-#include "db/ConnectionParams.h"
-#include "report/PlantConnection.h"
 #include "report/layout/DeboningMapData.h"
 #include "report/layout/DeboningMapReport.h"
 #include "reporting/layout/PageSet.h"
 #include "reporting/viewer/PageTextSearch.h"
-#include "session/RolePasswordSetting.h"
-#include "session/U_Global_Library.h"
 #include "suitedb/DemoPlant.h"
+#include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -57,22 +53,19 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    suitedb::DemoPlantOptions options;
-    options.days = arguments.size() > 1 ? arguments.at(1).toInt() : 30;
-    options.carcassesPerDay = arguments.size() > 2 ? arguments.at(2).toInt() : 1200;
+    const int days = arguments.size() > 1 ? arguments.at(1).toInt() : 30;
+    const int carcassesPerDay = arguments.size() > 2 ? arguments.at(2).toInt() : 1200;
     const double line = arguments.size() > 3 ? arguments.at(3).toDouble() : 2;
-    options.endDate = QDate(2024, 3, 10);
-    QTemporaryDir dir;
-    if (!dir.isValid() || options.days < 1 || options.carcassesPerDay < 1) {
+    WindowFixture plant;
+    if (!plant.dir.isValid() || days < 1 || carcassesPerDay < 1) {
         std::fprintf(stderr, "usage: bench_preview_find [DAYS] [CARCASSES_PER_DAY] [LINE]\n");
         return 1;
     }
     try {
-        const QString path = dir.filePath(QStringLiteral("plant.db"));
-        suitedb::generateDemoPlant(path, options);
-        session::TGlobal_Library session;
-        db::Connection &connection = session.DBXConnection;
-        bench::connectToPlant(connection, path, options);
+        // The generator's own default seed: the plant these figures have always been measured on.
+        plant.create(days, carcassesPerDay, suitedb::DemoPlantOptions().seed);
+        const suitedb::DemoPlantOptions &options = plant.options;
+        db::Connection &connection = plant.session->DBXConnection;
 
         report::RelatorioParametros month;
         month.idLinhaProducao = line;

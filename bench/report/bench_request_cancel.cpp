@@ -3,13 +3,10 @@
 // layout of the pages; the time from the click until the window is free again.
 //   bench_request_cancel [DAYS] [CARCASSES_PER_DAY] [PLANT_FILE]   (defaults 30, 1200; a plant
 //   file that exists is reused, one that does not is created there)
-#include "db/ConnectionParams.h"
 #include "framework/RequestProgress.h"
-#include "report/PlantConnection.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
-#include "session/RolePasswordSetting.h"
-#include "session/U_Global_Library.h"
 #include "suitedb/DemoPlant.h"
+#include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,7 +14,6 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
@@ -59,23 +55,20 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    suitedb::DemoPlantOptions options;
-    options.days = arguments.size() > 1 ? arguments.at(1).toInt() : 30;
-    options.carcassesPerDay = arguments.size() > 2 ? arguments.at(2).toInt() : 1200;
-    options.endDate = QDate(2024, 3, 10);
-    QTemporaryDir dir;
-    const QString path = arguments.size() > 3 ? arguments.at(3) : dir.filePath(QStringLiteral("plant.db"));
+    const int days = arguments.size() > 1 ? arguments.at(1).toInt() : 30;
+    const int carcassesPerDay = arguments.size() > 2 ? arguments.at(2).toInt() : 1200;
+    WindowFixture plant;
+    const QString path =
+        arguments.size() > 3 ? arguments.at(3) : plant.dir.filePath(QStringLiteral("plant.db"));
     try {
-        if (!QFileInfo::exists(path)) {
-            QElapsedTimer generation;
-            generation.start();
-            suitedb::generateDemoPlant(path, options);
+        const bool generate = !QFileInfo::exists(path);
+        QElapsedTimer generation;
+        generation.start();
+        // The generator's own default seed: the plant these figures have always been measured on.
+        plant.createAt(path, days, carcassesPerDay, suitedb::DemoPlantOptions().seed);
+        if (generate)
             std::printf("plant_generation: %.1f s\n", generation.nsecsElapsed() / 1e9);
-        }
-        std::printf("plant: %d days x %d carcasses\n", options.days, options.carcassesPerDay);
-        session::TGlobal_Library session;
-        db::Connection &connection = session.DBXConnection;
-        bench::connectToPlant(connection, path, options);
+        std::printf("plant: %d days x %d carcasses\n", days, carcassesPerDay);
 
         report::TF_RMapeamentoDesossaV6 window;
         window.show();

@@ -5,6 +5,7 @@
 #include "db/TypeMapping.h"
 #include "suitedb/SqliteHandle.h"
 #include "suitedb/SuiteDatabase.h"
+#include "support/Exceptions.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,27 +14,19 @@
 // statement that failed, not just "exception thrown".
 #define QVERIFY_DB(expr)                                                                                     \
     do {                                                                                                     \
-        try {                                                                                                \
-            expr;                                                                                            \
-        } catch (const r13::db::DbError &e_) {                                                               \
+        if (const auto e_ = r13::test::thrown<r13::db::DbError>([&] { expr; }))                              \
             QFAIL(qPrintable(QStringLiteral("%1 failed: %2\n   statement: %3")                               \
                                  .arg(QStringLiteral(#expr),                                                 \
-                                      e_.driverText().isEmpty() ? e_.message() : e_.driverText(),            \
-                                      e_.statement())));                                                     \
-        }                                                                                                    \
+                                      e_->driverText().isEmpty() ? e_->message() : e_->driverText(),         \
+                                      e_->statement())));                                                    \
     } while (false)
 
 // Expects `expr` to throw DbError; the error's text is left in `errorText` (a QString).
 #define QVERIFY_DB_ERROR(expr, errorText)                                                                    \
     do {                                                                                                     \
-        bool thrown_ = false;                                                                                \
-        try {                                                                                                \
-            expr;                                                                                            \
-        } catch (const r13::db::DbError &e_) {                                                               \
-            thrown_ = true;                                                                                  \
-            errorText = QString::fromStdString(e_.what());                                                   \
-        }                                                                                                    \
+        const auto thrown_ = r13::test::thrownMessage<r13::db::DbError>([&] { expr; });                      \
         QVERIFY2(thrown_, "no DbError from " #expr);                                                         \
+        errorText = *thrown_;                                                                                \
     } while (false)
 
 // A suite database file in a temporary folder, with one user and extra tables for the test.

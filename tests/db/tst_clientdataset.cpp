@@ -2,6 +2,7 @@
 #include "db/ClientDataSet.h"
 #include "db/DataSetModel.h"
 #include "db/Query.h"
+#include "support/Exceptions.h"
 
 #include <QTest>
 
@@ -125,12 +126,10 @@ void tst_ClientDataSet::fieldNotFoundNamesTheField()
     ClientDataSet cds(*m_connection, {QStringLiteral("SELECT ID_FAMILIA FROM T_FAMILIA")});
     QVERIFY_DB(cds.open());
     QCOMPARE(cds.findField(QStringLiteral("ATIVO")), nullptr);
-    try {
-        cds.fieldByName(QStringLiteral("ATIVO"));
-        QFAIL("no error");
-    } catch (const FieldNotFoundError &e) {
-        QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("Campo 'ATIVO' não encontrado."));
-    }
+    const auto error =
+        r13::test::thrownMessage<FieldNotFoundError>([&] { cds.fieldByName(QStringLiteral("ATIVO")); });
+    QVERIFY2(error, "no error");
+    QCOMPARE(*error, QStringLiteral("Campo 'ATIVO' não encontrado."));
 }
 
 void tst_ClientDataSet::modelSeesReopen()

@@ -1,6 +1,7 @@
 #include "DbTestHelpers.h"
 #include "db/Query.h"
 #include "suitedb/EmbeddedSession.h"
+#include "support/Exceptions.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,14 +139,10 @@ void tst_Connection::refusalDoesNotDependOnPassword()
     const auto refusal = [this](const QString &pass) {
         Connection c;
         m_fixture.configure(c, EmbeddedFixture::user, pass);
-        QString error;
-        try {
-            c.open();
-        } catch (const DbError &e) {
-            error = QString::fromUtf8(e.what()) + QLatin1Char('|') + e.message() + QLatin1Char('|') +
-                    e.driverText();
-        }
-        return error;
+        const auto e = r13::test::thrown<DbError>([&] { c.open(); });
+        return e ? QString::fromUtf8(e->what()) + QLatin1Char('|') + e->message() + QLatin1Char('|') +
+                       e->driverText()
+                 : QString();
     };
     const QString expected = refusal(QStringLiteral("outra-senha-qualquer"));
     QVERIFY(expected.contains(QStringLiteral("ORA-01017: nome do usuário/senha inválido")));

@@ -1,5 +1,6 @@
 #include "MemoryDataSet.h"
 #include "db/DbError.h"
+#include "support/Exceptions.h"
 
 #include <QTest>
 
@@ -37,13 +38,11 @@ void tst_DataSet::fieldLookupIgnoresCase()
 
 void tst_DataSet::unknownFieldNamesTheField()
 {
-    try {
-        m_data.fieldByName(QStringLiteral("ATIVO"));
-        QFAIL("no error");
-    } catch (const FieldNotFoundError &e) {
-        QCOMPARE(e.message(), QStringLiteral("Campo 'ATIVO' não encontrado."));
-        QCOMPARE(e.fieldName(), QStringLiteral("ATIVO"));
-    }
+    const auto e =
+        r13::test::thrown<FieldNotFoundError>([&] { m_data.fieldByName(QStringLiteral("ATIVO")); });
+    QVERIFY2(e, "no error");
+    QCOMPARE(e->message(), QStringLiteral("Campo 'ATIVO' não encontrado."));
+    QCOMPARE(e->fieldName(), QStringLiteral("ATIVO"));
 }
 
 void tst_DataSet::walkRowsInOrder()
@@ -56,13 +55,7 @@ void tst_DataSet::walkRowsInOrder()
     m_data.setCurrentRow(1);
     QVERIFY(!m_data.eof());
     QCOMPARE(m_data.field(2).asString(), QStringLiteral("PONTA DE AGULHA"));
-    bool threw = false;
-    try {
-        m_data.setCurrentRow(3);
-    } catch (const DbError &) {
-        threw = true;
-    }
-    QVERIFY(threw);
+    QVERIFY(r13::test::throws<DbError>([&] { m_data.setCurrentRow(3); }));
 }
 
 void tst_DataSet::emptyDataSetIsAtEof()
@@ -73,13 +66,7 @@ void tst_DataSet::emptyDataSetIsAtEof()
     QCOMPARE(empty.currentRow(), -1);
     QVERIFY(empty.field(0).isNull());
     QCOMPARE(empty.field(0).asInt(), 0);
-    bool threw = false;
-    try {
-        empty.field(0).setValue(1);
-    } catch (const DbError &) {
-        threw = true;
-    }
-    QVERIFY(threw);
+    QVERIFY(r13::test::throws<DbError>([&] { empty.field(0).setValue(1); }));
 }
 
 void tst_DataSet::localEditConvertsToFieldType()

@@ -1,6 +1,7 @@
 #include "db/DayNumber.h"
 #include "db/DbError.h"
 #include "db/FieldValue.h"
+#include "support/Exceptions.h"
 
 #include <QTest>
 
@@ -132,13 +133,11 @@ void tst_FieldValue::stored()
 
 void tst_FieldValue::conversionErrorsNameTheField()
 {
-    try {
-        valueAsDouble(QStringLiteral("abc"), QStringLiteral("PESO"));
-        QFAIL("no error");
-    } catch (const DbError &e) {
-        QVERIFY(e.message().contains(QStringLiteral("PESO")));
-        QVERIFY(e.message().contains(QStringLiteral("abc")));
-    }
+    const auto e =
+        r13::test::thrown<DbError>([] { valueAsDouble(QStringLiteral("abc"), QStringLiteral("PESO")); });
+    QVERIFY2(e, "no error");
+    QVERIFY(e->message().contains(QStringLiteral("PESO")));
+    QVERIFY(e->message().contains(QStringLiteral("abc")));
     QCOMPARE(valueAsDouble(QStringLiteral("1,5"), QStringLiteral("PESO")), 1.5);
     QCOMPARE(valueAsInt64(QVariant(2.5), QStringLiteral("X")), qint64(3));
     QCOMPARE(valueAsDateTime(QVariant(45264.0), QStringLiteral("Data")),

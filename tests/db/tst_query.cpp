@@ -111,7 +111,9 @@ void tst_Query::taggedValues()
                                  QStringLiteral("VALUES (:CHAVE, :DADOS)")});
     QVERIFY_DB(insert.bindInt32(QStringLiteral("CHAVE"), 1));
     QVERIFY_DB(insert.bindTagged(QStringLiteral("DADOS"), value));
-    QVERIFY_DB(QCOMPARE(insert.execute(), qint64(1)));
+    qint64 inserted = 0;
+    QVERIFY_DB(inserted = insert.execute());
+    QCOMPARE(inserted, qint64(1));
 
     Query select(*m_connection, {QStringLiteral("SELECT %1 FROM T_VALORES WHERE CHAVE = :1").arg(column)});
     QVERIFY_DB(select.bindInt32(QStringLiteral("1"), 1));
@@ -271,15 +273,12 @@ void tst_Query::fieldTypes()
 void tst_Query::databaseErrorCarriesTextAndStatement()
 {
     Query q(*m_connection, {QStringLiteral("SELECT X FROM TABELA_INEXISTENTE")});
-    try {
-        q.open();
-        QFAIL("no error");
-    } catch (const DbError &e) {
-        QVERIFY2(e.driverText().contains(QStringLiteral("TABELA_INEXISTENTE"), Qt::CaseInsensitive),
-                 qPrintable(e.driverText()));
-        QCOMPARE(e.statement(), QStringLiteral("SELECT X FROM TABELA_INEXISTENTE"));
-        QVERIFY(!QString::fromStdString(e.what()).contains(EmbeddedFixture::password));
-    }
+    const auto e = r13::test::thrown<DbError>([&] { q.open(); });
+    QVERIFY2(e, "no error");
+    QVERIFY2(e->driverText().contains(QStringLiteral("TABELA_INEXISTENTE"), Qt::CaseInsensitive),
+             qPrintable(e->driverText()));
+    QCOMPARE(e->statement(), QStringLiteral("SELECT X FROM TABELA_INEXISTENTE"));
+    QVERIFY(!QString::fromStdString(e->what()).contains(EmbeddedFixture::password));
     QVERIFY(!q.isOpen());
 }
 
@@ -298,7 +297,9 @@ void tst_Query::rolePasswordNeverInErrors()
 void tst_Query::executeCountsRowsAndOpenNeedsRows()
 {
     Query insert(*m_connection, {QStringLiteral("INSERT INTO T_VALORES (CHAVE) SELECT N2 FROM T_TIPOS")});
-    QVERIFY_DB(QCOMPARE(insert.execute(), qint64(1)));
+    qint64 inserted = 0;
+    QVERIFY_DB(inserted = insert.execute());
+    QCOMPARE(inserted, qint64(1));
     QString error;
     QVERIFY_DB_ERROR(insert.open(), error);
     QVERIFY(error.contains(QStringLiteral("não retorna registros")));

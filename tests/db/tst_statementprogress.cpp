@@ -2,6 +2,7 @@
 // the statement: on the embedded database also while it computes, before its first row.
 #include "DbTestHelpers.h"
 #include "db/Query.h"
+#include "support/Exceptions.h"
 
 #include <QtTest>
 
@@ -28,12 +29,7 @@ QStringList rowsUpTo(qint64 n)
 
 bool stops(db::Query &query)
 {
-    try {
-        query.open();
-    } catch (const Stop &) {
-        return true;
-    }
-    return false;
+    return test::throws<Stop>([&] { query.open(); });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "fieldmaps/FieldMapJson.h"
 #include "fieldmaps/UMapeamentoDadosParaJSON.h"
+#include "support/Exceptions.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -38,13 +39,10 @@ private Q_SLOTS:
 
     void valueThatCannotTakeItsTypeIsAnError()
     {
-        bool thrown = false;
-        try {
+        const auto error = r13::test::thrownMessage<std::invalid_argument>([] {
             recordFromRow(*ListaCarcacaPeso, {{QStringLiteral("PESO"), QStringLiteral("pesado")}});
-        } catch (const std::invalid_argument &error) {
-            thrown = QString::fromUtf8(error.what()).contains(QStringLiteral("PESO"));
-        }
-        QVERIFY(thrown);
+        });
+        QVERIFY2(error && error->contains(QStringLiteral("PESO")), qPrintable(error.value_or(QString())));
     }
 };
 

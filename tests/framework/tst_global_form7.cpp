@@ -2,6 +2,7 @@
 #include "db/DbError.h"
 #include "framework/C_Global_Form7.h"
 #include "framework/NumEdit.h"
+#include "support/Exceptions.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -225,14 +226,11 @@ void tst_Global_Form7::setFlagFieldStopsAtAnUnknownName()
     form.SetFlagField(data, {}, db::pfInKey);
     QVERIFY(data.field(0).required());
 
-    bool thrown = false;
-    try {
+    const auto unknown = test::thrown<db::FieldNotFoundError>([&] {
         form.SetFlagField(data, {"A", "X", "C"}, db::pfInKey);
-    } catch (const db::FieldNotFoundError &e) {
-        thrown = true;
-        QCOMPARE(e.fieldName(), QStringLiteral("X"));
-    }
-    QVERIFY(thrown);
+    });
+    QVERIFY(unknown);
+    QCOMPARE(unknown->fieldName(), QStringLiteral("X"));
     QCOMPARE(data.field(0).providerFlags(), db::ProviderFlags(db::pfInKey));
     QVERIFY(!data.field(0).required());
     QCOMPARE(data.field(2).providerFlags(), untouched);

@@ -13,6 +13,7 @@
 #include "suitedb/EmbeddedSession.h"
 #include "suitedb/SqliteHandle.h"
 #include "support/DemoPlantFile.h"
+#include "support/Exceptions.h"
 #include "support/MessageCatcher.h"
 
 #include <QDir>
@@ -42,16 +43,6 @@ QByteArray bytesOf(const QString &path)
 QString lastError()
 {
     return session::fromSystemEncoding(QByteArray(R13LastError()));
-}
-
-template <class Call> std::optional<QString> dbErrorOf(Call call)
-{
-    try {
-        call();
-    } catch (const db::DbError &error) {
-        return QString::fromUtf8(error.what());
-    }
-    return std::nullopt;
 }
 
 // Makes a file unwritable while it lives, so SQLite falls back to reading it only. On Linux the
@@ -218,7 +209,7 @@ private Q_SLOTS:
         session::InsereClausulaIn(1, db::TaggedValue::int32(42));
         QCOMPARE(listSize(1), 1);
 
-        const auto error = dbErrorOf([] { run(writeToFile); });
+        const auto error = test::thrownMessage<db::DbError>([] { run(writeToFile); });
         QVERIFY2(error && error->contains(QStringLiteral("readonly")), qPrintable(error.value_or(QString())));
         QVERIFY(connection().isOpen());
         QCOMPARE(listSize(1), 1);
@@ -245,12 +236,12 @@ private Q_SLOTS:
         const suitedb::SqliteHandle other = suitedb::openSqlite(path, false);
         suitedb::execSql(other.get(), lock.constData());
 
-        const auto error = dbErrorOf([&] { run(statement); });
+        const auto error = test::thrownMessage<db::DbError>([&] { run(statement); });
         QVERIFY2(error && error->contains(QStringLiteral("locked")), qPrintable(error.value_or(QString())));
         QVERIFY(connection().isOpen());
 
         suitedb::execSql(other.get(), "ROLLBACK");
-        QVERIFY(!dbErrorOf([&] { run(statement); }));
+        QVERIFY(!test::thrownMessage<db::DbError>([&] { run(statement); }));
     }
 
     // Connecting while another process holds the file exclusively names the lock, not a
@@ -294,7 +285,7 @@ private Q_SLOTS:
         if (connect(path) != 0) {
             error = lastError();
         } else {
-            error = dbErrorOf([] {
+            error = test::thrownMessage<db::DbError>([] {
                         run(readFromFile);
                         run(QStringLiteral("SELECT COUNT(*) FROM KEPLO_PEC.CARCACA_PESAGEM"));
                         run(QStringLiteral("SELECT COUNT(*) FROM KEPLO_PEC.REGISTRO_ABATE"));
@@ -317,7 +308,8 @@ private Q_SLOTS:
         session::InsereClausulaIn(1, db::TaggedValue::int32(10));
         connection().close();
 
-        const auto error = dbErrorOf([] { session::InsereClausulaIn(1, db::TaggedValue::int32(11)); });
+        const auto error = test::thrownMessage<db::DbError>(
+            [] { session::InsereClausulaIn(1, db::TaggedValue::int32(11)); });
         QVERIFY2(error && error->contains(QStringLiteral("conexão com o banco de dados não está aberta")),
                  qPrintable(error.value_or(QString())));
         QCOMPARE(SetEmpresa(1), 1);

@@ -11,6 +11,7 @@
 #include "session/SystemEncoding.h"
 #include "session/U_Global_Library.h"
 #include "suitedb/SuiteDatabase.h"
+#include "support/Exceptions.h"
 #include "support/MessageCatcher.h"
 
 #include <QDirIterator>
@@ -121,14 +122,13 @@ private Q_SLOTS:
                 keep(QStringLiteral("parâmetros mascarados"),
                      connection.params().redactedLines().join(QLatin1Char('\n')));
 
-                try {
+                const auto error = test::thrownMessage<db::DbError>([&] {
                     db::Query query(connection, {QStringLiteral("SELECT COLUNA_QUE_NAO_EXISTE FROM DUAL")});
                     query.open();
-                    QFAIL("the statement must fail");
-                } catch (const db::DbError &error) {
-                    keep(QStringLiteral("DbError de um comando"), QString::fromUtf8(error.what()));
-                    log.save(QString::fromUtf8(error.what()), {});
-                }
+                });
+                QVERIFY2(error, "the statement must fail");
+                keep(QStringLiteral("DbError de um comando"), *error);
+                log.save(*error, {});
 
                 // The worker connection gets a copy of the parameters; its masked form is what a
                 // maintainer would print.

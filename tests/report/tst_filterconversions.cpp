@@ -1,8 +1,25 @@
 #include "report/window/FilterConversions.h"
+#include "support/Exceptions.h"
 
 #include <QtTest>
 
 using namespace r13::report;
+
+namespace {
+
+// convert gives value or, where error is not empty, fails with a message that contains error.
+template <class T, class Convert> void expectConversion(Convert convert, const T &value, const QString &error)
+{
+    T got{};
+    const auto thrown = r13::test::thrownMessage<ConversionError>([&] { got = convert(); });
+    QVERIFY2(thrown.has_value() != error.isEmpty(), qPrintable(thrown.value_or(QStringLiteral("no error"))));
+    if (thrown)
+        QVERIFY2(thrown->contains(error), qPrintable(*thrown));
+    else
+        QCOMPARE(got, value);
+}
+
+} // namespace
 
 // What a person typed or picked becomes a number, or a Portuguese message naming the value.
 class tst_FilterConversions : public QObject {
@@ -27,12 +44,7 @@ private Q_SLOTS:
         QFETCH(QString, line);
         QFETCH(qint32, value);
         QFETCH(QString, error);
-        try {
-            QCOMPARE(orderNumberFromLine(line), value);
-            QVERIFY(error.isEmpty());
-        } catch (const ConversionError &e) {
-            QVERIFY2(!error.isEmpty() && QString::fromUtf8(e.what()).contains(error), e.what());
-        }
+        expectConversion([&] { return orderNumberFromLine(line); }, value, error);
     }
 
     void searchResults_data()
@@ -51,23 +63,15 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(double, value);
         QFETCH(QString, error);
-        try {
-            QCOMPARE(codeFromSearch(text), value);
-            QVERIFY(error.isEmpty());
-        } catch (const ConversionError &e) {
-            QVERIFY2(!error.isEmpty() && QString::fromUtf8(e.what()).contains(error), e.what());
-        }
+        expectConversion([&] { return codeFromSearch(text); }, value, error);
     }
 
     void familyReference()
     {
         QCOMPARE(referenceFromText(QStringLiteral("3"), 30), 3);
-        QString message;
-        try {
-            referenceFromText(QString(), 50);
-        } catch (const ConversionError &e) {
-            message = QString::fromUtf8(e.what());
-        }
+        const QString message = r13::test::thrownMessage<ConversionError>([] {
+                                    referenceFromText(QString(), 50);
+                                }).value_or(QString());
         QVERIFY2(message.contains(QStringLiteral("família 50")), qPrintable(message));
     }
 };

@@ -2,6 +2,7 @@
 #include "formats/FormatSettings.h"
 #include "report/statements/ReportStatements.h"
 #include "report/window/DeboningMapFilters.h"
+#include "support/Exceptions.h"
 #include "support/WindowFixture.h"
 
 #include <QDir>
@@ -96,12 +97,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, error);
-        try {
-            DeboningMapFilters::parse(text);
+        const auto thrown =
+            r13::test::thrownMessage<std::invalid_argument>([&] { DeboningMapFilters::parse(text); });
+        if (!thrown) {
             QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("accepted, expected: ") + error));
-        } catch (const std::invalid_argument &e) {
-            QVERIFY2(!error.isEmpty(), e.what());
-            QVERIFY2(QString::fromUtf8(e.what()).startsWith(error), e.what());
+        } else {
+            QVERIFY2(!error.isEmpty(), qPrintable(*thrown));
+            QVERIFY2(thrown->startsWith(error), qPrintable(*thrown));
         }
     }
 

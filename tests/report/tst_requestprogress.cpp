@@ -7,6 +7,7 @@
 #include "framework/U_Preview7.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
 #include "reporting/viewer/PageViewer.h"
+#include "support/Exceptions.h"
 #include "support/MessageCatcher.h"
 #include "support/ModalWatch.h"
 #include "support/WindowFixture.h"
@@ -103,11 +104,7 @@ private Q_SLOTS:
     {
         framework::RequestProgress::setShowDelay(0);
         plant = std::make_unique<WindowFixture>();
-        try {
-            plant->create(3, 60);
-        } catch (const std::exception &e) {
-            QFAIL(e.what());
-        }
+        VERIFY_NO_THROW(plant->create(3, 60));
         window = std::make_unique<TF_RMapeamentoDesossaV6>();
         window->show();
         QApplication::setActiveWindow(window.get());

@@ -392,12 +392,9 @@ void LayoutTest::badDefinitionsAndHandlerErrorsPropagate()
         LayoutFixture f;
         f.addRows(QStringLiteral("A"), 1);
         f.report.summary().beforePrint = [] { throw std::runtime_error("legenda falhou"); };
-        try {
-            f.generate();
-            QFAIL("the handler's error must end the generation");
-        } catch (const std::runtime_error &e) {
-            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("legenda falhou"));
-        }
+        const auto error = r13::test::thrownMessage<std::runtime_error>([&] { f.generate(); });
+        QVERIFY2(error, "the handler's error must end the generation");
+        QCOMPARE(*error, QStringLiteral("legenda falhou"));
     }
     // Field names match whatever their case.
     LayoutFixture f;

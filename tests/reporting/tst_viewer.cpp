@@ -6,6 +6,7 @@
 #include "reporting/viewer/PageThumbnailModel.h"
 #include "reporting/viewer/PageViewer.h"
 #include "support/DemoReport.h"
+#include "support/Exceptions.h"
 
 #include <QApplication>
 #include <QListView>
@@ -164,19 +165,13 @@ void ViewerTest::generationErrorKeepsWhatWasShown()
     m_viewer->generate();
     const auto shown = m_viewer->pages();
     m_demo.report->summary().beforePrint = [] { throw ReportError(QStringLiteral("falha na legenda")); };
-    try {
-        m_viewer->generate();
-        QFAIL("the error must reach the caller");
-    } catch (const ReportError &e) {
-        QCOMPARE(e.message(), QStringLiteral("falha na legenda"));
-    }
+    const auto error = r13::test::thrown<ReportError>([&] { m_viewer->generate(); });
+    QVERIFY2(error, "the error must reach the caller");
+    QCOMPARE(error->message(), QStringLiteral("falha na legenda"));
     QCOMPARE(m_viewer->pages(), shown);
     PageViewer empty;
-    try {
-        empty.generate();
-        QFAIL("a viewer without a report cannot generate");
-    } catch (const ReportError &) {
-    }
+    QVERIFY2(r13::test::throws<ReportError>([&] { empty.generate(); }),
+             "a viewer without a report cannot generate");
 }
 
 void ViewerTest::thumbnailsRenderOnlyWhatIsInSight()

@@ -1,6 +1,7 @@
 #include "LookupFixture.h"
 #include "db/DbError.h"
 #include "search/C_PesquisaMultiplaSelecao7.h"
+#include "support/Exceptions.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -230,13 +231,7 @@ void tst_PesquisaMultiplaSelecao7::loadErrorsReachTheCaller()
     QFETCH(int, resultField);
     Dialog dialog(m_fixture.connection());
     const ShowCounter shown(&dialog);
-    bool thrown = false;
-    try {
-        dialog.Open(sql, resultField, 2, 3);
-    } catch (const std::exception &) {
-        thrown = true;
-    }
-    QVERIFY(thrown);
+    QVERIFY(r13::test::throws<std::exception>([&] { dialog.Open(sql, resultField, 2, 3); }));
     QCOMPARE(shown.count(), 0);
 }
 

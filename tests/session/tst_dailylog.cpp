@@ -1,5 +1,6 @@
 #include "session/DailyLog.h"
 #include "session/SystemEncoding.h"
+#include "support/Exceptions.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,12 +184,8 @@ void tst_DailyLog::folderThatCannotBeCreatedIsIgnored()
     const QString blocker = temp.filePath(QStringLiteral("blocker"));
     QVERIFY(writeFile(blocker, "x"));
 
-    try {
-        DailyLog(temp.filePath(folderInTemp), scriptedClock({dec4}))
-            .save(QStringLiteral("perdida"), QString());
-    } catch (const std::exception &error) {
-        QFAIL(error.what());
-    }
+    VERIFY_NO_THROW(DailyLog(temp.filePath(folderInTemp), scriptedClock({dec4}))
+                        .save(QStringLiteral("perdida"), QString()));
     QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"blocker"});
     QCOMPARE(readAll(blocker), QByteArray("x"));
 }
@@ -220,14 +217,12 @@ void tst_DailyLog::unwritableLogRaisesErrorNamingTheFile()
         QVERIFY(QFile::link(obstacle, path));
     }
 
-    try {
-        DailyLog(temp.path(), scriptedClock({dec4})).save(QStringLiteral("mensagem"), QString());
-        QFAIL("no error raised");
-    } catch (const DailyLogError &error) {
-        QCOMPARE(error.filePath(), path);
-        QVERIFY2(error.message().contains(QDir::toNativeSeparators(path)), error.what());
-        QVERIFY2(error.message().contains(QStringLiteral("não foi possível ") + action), error.what());
-    }
+    const auto error = r13::test::thrown<DailyLogError>(
+        [&] { DailyLog(temp.path(), scriptedClock({dec4})).save(QStringLiteral("mensagem"), QString()); });
+    QVERIFY2(error, "no error raised");
+    QCOMPARE(error->filePath(), path);
+    QVERIFY2(error->message().contains(QDir::toNativeSeparators(path)), error->what());
+    QVERIFY2(error->message().contains(QStringLiteral("não foi possível ") + action), error->what());
     if (obstacle == QLatin1String("folder"))
         QVERIFY(QFileInfo::exists(path + QStringLiteral("/inside")));
 }

@@ -3,6 +3,7 @@
 #include "session/SessionFixture.h"
 #include "session/U_Global_Library.h"
 #include "suitedb/EmbeddedSession.h"
+#include "support/Exceptions.h"
 
 #include <QtTest>
 #include <memory>
@@ -140,13 +141,10 @@ private Q_SLOTS:
         setConnectionParams(connection);
         connection.setParam(TGlobal_Library::DefaultCompany, QStringLiteral("5"));
         connection.open();
-        QString text;
-        try {
-            module.DBXConnectionAfterConnect(connection);
-            QFAIL("the set-up went on with a wrong role password");
-        } catch (const db::DbError &error) {
-            text = QString::fromUtf8(error.what()) + error.message() + error.driverText() + error.statement();
-        }
+        const auto error = test::thrown<db::DbError>([&] { module.DBXConnectionAfterConnect(connection); });
+        QVERIFY2(error, "the set-up went on with a wrong role password");
+        const QString text =
+            QString::fromUtf8(error->what()) + error->message() + error->driverText() + error->statement();
         QVERIFY2(text.contains(QStringLiteral("ORA-01979")), qPrintable(text));
         QVERIFY2(!text.contains(password), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("IDENTIFIED"), Qt::CaseInsensitive), qPrintable(text));

@@ -6,6 +6,7 @@
 #include "suitedb/EmbeddedSession.h"
 #include "suitedb/SqliteHandle.h"
 #include "suitedb/SuiteDatabase.h"
+#include "support/Exceptions.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -31,7 +32,7 @@ struct Result {
 inline Result run(sqlite3 *db, const QString &oracleSql, const QVariantList &binds = {})
 {
     Result result;
-    try {
+    const auto error = r13::test::thrownMessage<std::exception>([&] {
         const QByteArray sql = adaptToSqlite(oracleSql).toUtf8();
         Statement statement(db, sql.constData());
         for (int i = 0; i < binds.size(); ++i)
@@ -58,9 +59,8 @@ inline Result run(sqlite3 *db, const QString &oracleSql, const QVariantList &bin
             }
             result.rows << row;
         }
-    } catch (const std::exception &error) {
-        result.error = QString::fromUtf8(error.what());
-    }
+    });
+    result.error = error.value_or(QString());
     return result;
 }
 

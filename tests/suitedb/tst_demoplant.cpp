@@ -1,5 +1,6 @@
 #include "SuiteFixture.h"
 #include "suitedb/DemoPlant.h"
+#include "support/Exceptions.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -97,12 +98,9 @@ void tst_DemoPlant::refusesToOverwrite()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a database");
     }
-    try {
-        generateDemoPlant(path, small(1));
-        QFAIL("overwrote an existing file");
-    } catch (const SuiteDbError &error) {
-        QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("já existe")), error.what());
-    }
+    const auto error = r13::test::thrownMessage<SuiteDbError>([&] { generateDemoPlant(path, small(1)); });
+    QVERIFY2(error, "overwrote an existing file");
+    QVERIFY2(error->contains(QStringLiteral("já existe")), qPrintable(*error));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("not a database"));
@@ -120,12 +118,7 @@ void tst_DemoPlant::refusesToOverwrite()
 void tst_DemoPlant::rejectsBadOptions()
 {
     auto fails = [](const QString &path, const DemoPlantOptions &options) {
-        try {
-            generateDemoPlant(path, options);
-            return false;
-        } catch (const SuiteDbError &) {
-            return true;
-        }
+        return r13::test::throws<SuiteDbError>([&] { generateDemoPlant(path, options); });
     };
     DemoPlantOptions options = small(1);
     options.days = 0;

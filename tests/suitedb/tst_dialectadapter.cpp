@@ -1,5 +1,6 @@
 #include "suitedb/DialectAdapter.h"
 #include "suitedb/EmbeddedSession.h"
+#include "support/Exceptions.h"
 
 #include <QtTest>
 
@@ -135,11 +136,9 @@ void tst_DialectAdapter::rewrites()
 {
     QFETCH(QString, oracle);
     QFETCH(QString, sqlite);
-    try {
-        QCOMPARE(adaptToSqlite(oracle), sqlite);
-    } catch (const r13::suitedb::SuiteDbError &error) {
-        QFAIL(error.what());
-    }
+    QString adapted;
+    VERIFY_NO_THROW(adapted = adaptToSqlite(oracle));
+    QCOMPARE(adapted, sqlite);
 }
 
 void tst_DialectAdapter::rejectsUnknownForms_data()
@@ -181,13 +180,11 @@ void tst_DialectAdapter::rejectsUnknownForms()
 {
     QFETCH(QString, oracle);
     QFETCH(QString, named);
-    try {
-        const QString adapted = adaptToSqlite(oracle);
-        QFAIL(qPrintable(QStringLiteral("accepted and gave: ") + adapted));
-    } catch (const r13::suitedb::SuiteDbError &error) {
-        const QString message = QString::fromUtf8(error.what());
-        QVERIFY2(message.contains(named), qPrintable(message));
-    }
+    QString adapted;
+    const auto message =
+        r13::test::thrownMessage<r13::suitedb::SuiteDbError>([&] { adapted = adaptToSqlite(oracle); });
+    QVERIFY2(message, qPrintable(QStringLiteral("accepted and gave: ") + adapted));
+    QVERIFY2(message->contains(named), qPrintable(*message));
 }
 
 void tst_DialectAdapter::setRoleNeverEchoesThePassword()
@@ -195,12 +192,10 @@ void tst_DialectAdapter::setRoleNeverEchoesThePassword()
     for (const char *statement :
          {"SET ROLE KEPLO_USER IDENTIFIED BY \"segredo", "SET ROLE KEPLO_USER IDENTIFIED segredo",
           "SET ROLE KEPLO_USER IDENTIFIED BY segredo extra"}) {
-        try {
-            adaptToSqlite(QString::fromUtf8(statement));
-            QFAIL(statement);
-        } catch (const r13::suitedb::SuiteDbError &error) {
-            QVERIFY2(!QString::fromUtf8(error.what()).contains(QLatin1String("segredo")), error.what());
-        }
+        const auto message = r13::test::thrownMessage<r13::suitedb::SuiteDbError>(
+            [&] { adaptToSqlite(QString::fromUtf8(statement)); });
+        QVERIFY2(message, statement);
+        QVERIFY2(!message->contains(QLatin1String("segredo")), qPrintable(*message));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "SuiteFixture.h"
 #include "suitedb/OracleDate.h"
+#include "support/Exceptions.h"
 
 #include <QtTest>
 
@@ -56,16 +57,17 @@ void tst_Routines::logonChecksUserAndPassword()
     QFETCH(QString, user);
     QFETCH(QString, password);
     QFETCH(bool, accepted);
-    try {
-        Connection connection = openSession(m_path, user, password);
+    QString sessionUser;
+    const auto message = r13::test::thrownMessage<SuiteDbError>(
+        [&] { sessionUser = openSession(m_path, user, password).session->user(); });
+    if (!message) {
         QVERIFY(accepted);
-        QCOMPARE(connection.session->user(), kUser);
-    } catch (const SuiteDbError &error) {
-        const QString message = QString::fromUtf8(error.what());
-        QVERIFY2(!accepted, error.what());
-        QVERIFY2(message.startsWith(QLatin1String("ORA-01017")), error.what());
-        QVERIFY(password.isEmpty() || !message.contains(password));
+        QCOMPARE(sessionUser, kUser);
+        return;
     }
+    QVERIFY2(!accepted, qPrintable(*message));
+    QVERIFY2(message->startsWith(QLatin1String("ORA-01017")), qPrintable(*message));
+    QVERIFY(password.isEmpty() || !message->contains(password));
 }
 
 void tst_Routines::rolePasswordIsChecked()

@@ -1,3 +1,4 @@
+#include "report/layout/DeboningMapLayout.h"
 #include "reporting/model/SubReport.h"
 #include "support/DemoReport.h"
 
@@ -7,9 +8,11 @@ namespace r13::reporting::demo {
 
 namespace {
 
-constexpr double FullWidth = 197.3;
-constexpr double TextHeight8 = 3.44;
-const QString Weight = QStringLiteral("#,0.000;-#,0.000");
+// Laid out like the deboning map: its width, formats and columns are the map's own.
+namespace map = r13::report::layout;
+using map::FullWidth;
+constexpr double TextHeight8 = map::Line8;
+const QString Weight = QString::fromLatin1(map::WeightFormat);
 
 Element &caption(Band &band, const QString &name, const QString &text, double rightEdge, double top,
                  double points = 8, bool bold = true)
@@ -101,38 +104,6 @@ void pageHeader(Report &report)
         .setHeight(4.8);
 }
 
-struct Column {
-    const char *box;
-    const char *caption;
-    const char *text;
-    double boxLeft, boxWidth;
-    const char *edit;
-    const char *field;
-    double left, width;
-    Qt::Alignment align;
-};
-
-const Column Columns[] = {
-    {"ppreclblCamara", "pplblCamara", "Câmara", 0, 14.023, "ppedtCamara", "CAMARA", 0.529, 12.7,
-     Qt::AlignRight},
-    {"ppreclblLote", "pplblLote", "Lote", 13.758, 9.525, "ppedtLote", "LOTE", 14.552, 7.938, Qt::AlignRight},
-    {"ppreclblSeq", "pplblSeq", "Seq.", 23.019, 9.26, "ppedtSeq", "SEQUENCIA_ABATE", 24.077, 7.144,
-     Qt::AlignRight},
-    {"ppreclblBanda", "pplblBanda", "Banda", 32.015, 11.113, "ppedtBanda", "BANDA", 32.808, 9.79,
-     Qt::AlignHCenter},
-    {"ppreclblSisbov", "pplblSisbov", "SISBOV", 42.863, 33.602, "ppedtSisbov", "NUMERO_DIA", 43.921, 30.427,
-     Qt::AlignHCenter},
-    {"pprecPeso", "pplblPeso", "Peso (kg)", 76.2, 21.96, "ppedtPeso", "PESO", 78.317, 17.463, Qt::AlignRight},
-    {"ppreclblSif", "pplblSif", "SIF", 97.897, 8.731, "ppedtSif", "CODIGO_SIF", 99.22, 6.085,
-     Qt::AlignHCenter},
-    {"pprecHorario", "pplblHorario", "Horário da", 106.363, 21.431, "ppedtHorario", "HORARIO_DESOSSA",
-     108.479, 17.198, Qt::AlignHCenter},
-    {"ppreclblHabilitacao", "pplblHabilitacao", "Habilitação", 127.529, 18.785, "ppedtHabilitacao", "DESTINO",
-     128.324, 17.198, Qt::AlignHCenter},
-    {"ppreclblConformePara", "pplblConformePara", "Conforme Para", 146.05, 51.328, "ppedtConformePara",
-     "STATUS", 147.374, 48.418, Qt::AlignHCenter},
-};
-
 void orderHeader(Group &group)
 {
     Band &band = group.header();
@@ -154,49 +125,37 @@ void orderHeader(Group &group)
     field(QStringLiteral("ppDBTextLinha"), QStringLiteral("LINHA_PRODUCAO_OP"), 147.159, 48.419);
     band.addLine(QStringLiteral("pplnaBarraEsq"), LinePosition::Left, 0, 0, 1, 7.394);
     band.addLine(QStringLiteral("pplnaBarraDir"), LinePosition::Right, FullWidth - 1, 0, 1, 7.394);
-    for (const Column &c : Columns) {
-        box(band, QString::fromUtf8(c.box), c.boxLeft, 7.144, c.boxWidth, 9.525);
-        const bool twoLines = QLatin1String(c.box) == QLatin1String("pprecHorario");
-        centred(band, QString::fromUtf8(c.caption), QString::fromUtf8(c.text), c.boxLeft,
-                twoLines ? 7.938 : 10.054, c.boxWidth, 9);
+    for (const map::ColumnCaption &c : map::ColumnCaptions) {
+        if (c.boxName)
+            box(band, QString::fromUtf8(c.boxName), c.boxLeft, map::CaptionBoxTop, c.boxWidth,
+                map::CaptionBoxHeight);
     }
-    centred(band, QStringLiteral("pplblDesossa"), QStringLiteral("Desossa"), 106.363, 12.171, 21.431, 9);
+    for (const map::ColumnCaption &c : map::ColumnCaptions)
+        centred(band, QString::fromUtf8(c.name), QString::fromUtf8(c.text), c.textLeft, c.top, c.textWidth,
+                9);
 }
 
 void detail(Band &band)
 {
-    band.setHeight(3.44);
-    for (const Column &c : Columns) {
-        const QString name = QString::fromUtf8(c.edit);
+    band.setHeight(map::DetailHeight);
+    for (const map::ColumnValue &c : map::ColumnValues) {
+        const QString name = QString::fromUtf8(c.name);
         const QString fieldName = QString::fromUtf8(c.field);
-        const bool memo = fieldName == QLatin1String("STATUS");
-        Element &e = memo ? band.addMemo(name, fieldName, c.left, 0.265, c.width, TextHeight8 - 0.265)
-                          : band.addDataText(name, fieldName, c.left, 0.265, c.width, TextHeight8 - 0.265);
-        e.setFont(QStringLiteral("Arial"), 8).setAlignment(c.align);
-        if (fieldName == QLatin1String("PESO"))
+        const double height = TextHeight8 - map::ValueTop;
+        Element &e = c.kind == map::ValueKind::Wrapped
+                         ? band.addMemo(name, fieldName, c.left, map::ValueTop, c.width, height)
+                         : band.addDataText(name, fieldName, c.left, map::ValueTop, c.width, height);
+        e.setFont(QStringLiteral("Arial"), 8).setAlignment(c.alignment);
+        if (c.kind == map::ValueKind::Weight)
             e.setDisplayFormat(Weight).setTop(0);
         if (fieldName == QLatin1String("HORARIO_DESOSSA"))
             e.setDisplayFormat(QStringLiteral("hh:nn:ss"));
     }
-    const struct {
-        const char *name;
-        double x;
-    } rules[] = {{"pplnaEsquerda", 0},
-                 {"pplnaCamaraLote", 13.758},
-                 {"pplnaLoteSeq", 23.019},
-                 {"pplnaSeqBanda", 32.015},
-                 {"pplnaBandaSisbov", 42.863},
-                 {"pplnaSisbovPeso", 76.2},
-                 {"pplnaPesoSif", 98.162},
-                 {"pplnaSifHorario", 106.628},
-                 {"pplnaHorarioHabilitacao", 127.794},
-                 {"pplnaHabilitacaoConformePara", 146.315},
-                 {"pplnaDireita", 197.115}};
-    for (const auto &r : rules)
-        band.addLine(QString::fromUtf8(r.name), LinePosition::Left, r.x, 0, 0.3, 3.44)
+    for (const map::ColumnRule &r : map::ColumnRules)
+        band.addLine(QString::fromUtf8(r.name), LinePosition::Left, r.left, 0, 0.3, map::DetailHeight)
             .setLineWeight(0.5)
             .setStretchWithBand(true);
-    band.addLine(QStringLiteral("pplnaBase"), LinePosition::Bottom, 0, 0, 197.115, 3.44)
+    band.addLine(QStringLiteral("pplnaBase"), LinePosition::Bottom, 0, 0, 197.115, map::DetailHeight)
         .setLineWeight(0.25)
         .setBorder(0.25, QColor(0xBB, 0xBB, 0xBB))
         .setStretchWithBand(true);

@@ -6,6 +6,7 @@
 #include "suitedb/DemoPlant.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace r13::test {
@@ -22,12 +23,20 @@ struct DemoPlantFile {
     // Throws SuiteDbError when the plant cannot be built.
     void create(int days, int carcassesPerDay, quint64 seed = 13)
     {
-        path = dir.filePath(QStringLiteral("demo.db"));
+        createAt(dir.filePath(QStringLiteral("demo.db")), days, carcassesPerDay, seed);
+    }
+
+    // The same plant in `file`, which outlives the fixture; a file already there is taken for
+    // that plant and left as it is (a benchmark keeps a large one between runs).
+    void createAt(const QString &file, int days, int carcassesPerDay, quint64 seed = 13)
+    {
+        path = file;
         options.days = days;
         options.carcassesPerDay = carcassesPerDay;
         options.seed = seed;
         options.endDate = lastDay();
-        summary = suitedb::generateDemoPlant(path, options);
+        if (!QFileInfo::exists(path))
+            summary = suitedb::generateDemoPlant(path, options);
     }
 
     // The connection parameter that reaches it.

@@ -9,6 +9,19 @@
 
 namespace r13::test {
 
+// A copy of the Exception that call throws, or nothing when it throws none: for checks of the
+// error's own fields. The copy is an Exception, so name the type whose fields are checked (a
+// std::exception copy keeps no what(); thrownMessage does).
+template <class Exception, class Call> std::optional<Exception> thrown(Call call)
+{
+    try {
+        call();
+    } catch (const Exception &error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
 // The what() of the Exception that call throws, or nothing when it throws none.
 template <class Exception, class Call> std::optional<QString> thrownMessage(Call call)
 {
@@ -20,10 +33,15 @@ template <class Exception, class Call> std::optional<QString> thrownMessage(Call
     return std::nullopt;
 }
 
-// Whether call throws an Exception.
+// Whether call throws an Exception (of any type, std::exception or not).
 template <class Exception, class Call> bool throws(Call call)
 {
-    return thrownMessage<Exception>(call).has_value();
+    try {
+        call();
+    } catch (const Exception &) {
+        return true;
+    }
+    return false;
 }
 
 } // namespace r13::test

@@ -65,19 +65,17 @@ struct WindowFixture : r13::test::DemoPlantFile {
     std::unique_ptr<r13::search::TF_PesquisaGlobal7Report> search;
 
     // Throws SuiteDbError or DbError when the plant cannot be built or reached.
-    void create(int days = 3, int carcassesPerDay = 60)
+    void create(int days = 3, int carcassesPerDay = 60, quint64 seed = 13)
     {
-        DemoPlantFile::create(days, carcassesPerDay);
-        qputenv(r13::session::RolePasswordSetting::environmentVariable, options.rolePassword.toUtf8());
-        session = std::make_unique<r13::session::TGlobal_Library>();
-        r13::db::Connection &connection = session->DBXConnection;
-        connection.setParam(r13::db::ConnectionParams::Database, database());
-        connection.setParam(r13::db::ConnectionParams::UserName, options.user);
-        connection.setParam(r13::db::ConnectionParams::Password, options.password);
-        connection.setParam(r13::session::TGlobal_Library::DefaultCompany, QStringLiteral("1"));
-        connection.open();
-        search = std::make_unique<r13::search::TF_PesquisaGlobal7Report>(connection);
-        r13::search::F_PesquisaGlobal7Report = search.get();
+        DemoPlantFile::create(days, carcassesPerDay, seed);
+        connect();
+    }
+
+    // The plant in `file`, made there unless it exists (DemoPlantFile::createAt).
+    void createAt(const QString &file, int days, int carcassesPerDay, quint64 seed = 13)
+    {
+        DemoPlantFile::createAt(file, days, carcassesPerDay, seed);
+        connect();
     }
 
     ~WindowFixture()
@@ -96,5 +94,20 @@ struct WindowFixture : r13::test::DemoPlantFile {
         for (int r = 0; r < query.rowCount(); ++r)
             out << query.cell(r, 0);
         return out;
+    }
+
+private:
+    void connect()
+    {
+        qputenv(r13::session::RolePasswordSetting::environmentVariable, options.rolePassword.toUtf8());
+        session = std::make_unique<r13::session::TGlobal_Library>();
+        r13::db::Connection &connection = session->DBXConnection;
+        connection.setParam(r13::db::ConnectionParams::Database, database());
+        connection.setParam(r13::db::ConnectionParams::UserName, options.user);
+        connection.setParam(r13::db::ConnectionParams::Password, options.password);
+        connection.setParam(r13::session::TGlobal_Library::DefaultCompany, QStringLiteral("1"));
+        connection.open();
+        search = std::make_unique<r13::search::TF_PesquisaGlobal7Report>(connection);
+        r13::search::F_PesquisaGlobal7Report = search.get();
     }
 };

@@ -12,59 +12,22 @@ const QString Arial = QStringLiteral("Arial");
 const QString Weight = QString::fromLatin1(WeightFormat);
 const QString Count = QString::fromLatin1(CountFormat);
 
-// A column caption: its box in the row under the order bar and its 9 pt bold text, centred on
-// textLeft..textLeft + textWidth. A box without a name adds only the text.
-struct ColumnCaption {
-    const char *boxName;
-    double boxLeft;
-    double boxWidth;
-    const char *name;
-    const char *text;
-    double textLeft;
-    double textWidth;
-    double top;
-};
-
-const ColumnCaption Captions[] = {
-    {"ppreclblCamara", 0, 14.023, "pplblCamara", "Câmara", 0, 14.023, 10.054},
-    {"ppreclblLote", 13.758, 9.525, "pplblLote", "Lote", 13.758, 9.525, 10.054},
-    {"ppreclblSequencia", 23.019, 9.26, "pplblSequencia", "Seq.", 23.019, 9.26, 10.054},
-    {"ppreclblBanda", 32.015, 11.113, "pplblBanda", "Banda", 32.015, 11.113, 10.054},
-    {"ppreclblSisbov", 42.863, 33.602, "pplblSisbov", "SISBOV", 42.863, 33.602, 10.054},
-    {"pprecPeso", 76.2, 21.96, "pplblPeso", "Peso (kg)", 76.2, 21.96, 10.054},
-    {"ppreclblSif", 97.897, 8.731, "pplblSif", "SIF", 98.953, 6.617, 10.054},
-    {"pprecHorario", 106.363, 21.431, "pplblHorario", "Horário da", 108.479, 17.198, 7.938},
-    {nullptr, 0, 0, "pplblDesossa", "Desossa", 108.479, 17.198, 12.171},
-    {"ppreclblHabilitacao", 127.529, 18.785, "pplblHabilitacao", "Habilitação", 128.324, 17.198, 10.054},
-    {"ppreclblConformePara", 146.05, 51.328, "pplblConformePara", "Conforme Para", 153.987, 35.45, 10.054},
-};
-
 // Neighbouring boxes overlap by a fraction of a millimetre; filled and laid down before any
 // text, each covers the edge of the one before it, so a single rule shows between two captions.
 void columnCaptions(Band &band)
 {
-    for (const ColumnCaption &c : Captions) {
+    for (const ColumnCaption &c : ColumnCaptions) {
         if (c.boxName)
-            band.addRectangle(QString::fromUtf8(c.boxName), c.boxLeft, 7.144, c.boxWidth, 9.525)
+            band.addRectangle(QString::fromUtf8(c.boxName), c.boxLeft, CaptionBoxTop, c.boxWidth,
+                              CaptionBoxHeight)
                 .setBorder(BoxRule)
                 .setFillColor(Qt::white);
     }
-    for (const ColumnCaption &c : Captions)
+    for (const ColumnCaption &c : ColumnCaptions)
         band.addLabel(QString::fromUtf8(c.name), QString::fromUtf8(c.text), c.textLeft, c.top, c.textWidth,
                       Line9)
             .setFont(Arial, 9, true)
             .setAlignment(Qt::AlignHCenter);
-}
-
-Element &detailValue(Band &band, const QString &name, const QString &field, double left, double width,
-                     Qt::Alignment alignment)
-{
-    return band.addDataText(name, field, left, 0.265, width, Line7).setAlignment(alignment);
-}
-
-void detailRule(Band &band, const QString &name, double left)
-{
-    band.addLine(name, LinePosition::Left, left, 0, 0, 3.44).setLineWeight(HairRule).setStretchWithBand(true);
 }
 
 struct TotalLine {
@@ -128,39 +91,23 @@ void buildOrderHeader(Band &band)
 void buildDetail(Band &band)
 {
     band.setName(QStringLiteral("ppDetailBand1"));
-    band.setHeight(3.44);
-    detailValue(band, QStringLiteral("ppedtCamara"), QStringLiteral("CAMARA"), 0.529, 12.7, Qt::AlignRight);
-    detailValue(band, QStringLiteral("ppedtLote"), QStringLiteral("LOTE"), 14.552, 7.938, Qt::AlignRight);
-    detailValue(band, QStringLiteral("ppedtSequencia"), QStringLiteral("SEQUENCIA_ABATE"), 24.077, 7.144,
-                Qt::AlignRight);
-    detailValue(band, QStringLiteral("ppedtBanda"), QStringLiteral("BANDA"), 32.808, 9.79, Qt::AlignHCenter);
-    detailValue(band, QStringLiteral("ppedtSisbov"), QStringLiteral("NUMERO_DIA"), 43.921, 30.427,
-                Qt::AlignHCenter);
-    detailValue(band, QStringLiteral("ppedtPeso"), QStringLiteral("PESO"), 78.317, 17.463, Qt::AlignRight)
-        .setTop(0)
-        .setDisplayFormat(Weight);
-    detailValue(band, QStringLiteral("ppedtSif"), QStringLiteral("CODIGO_SIF"), 99.22, 6.085,
-                Qt::AlignHCenter);
-    detailValue(band, QStringLiteral("ppedtHorario"), QStringLiteral("HORARIO_DESOSSA"), 108.479, 17.198,
-                Qt::AlignHCenter);
-    detailValue(band, QStringLiteral("ppedtHabilitacao"), QStringLiteral("DESTINO"), 128.324, 17.198,
-                Qt::AlignHCenter);
-    // The markets a quarter conforms to wrap inside their column; the row grows with them and,
-    // being one band, never splits across pages.
-    band.addMemo(QStringLiteral("ppedtConformePara"), QStringLiteral("STATUS"), 147.374, 0.265, 48.418, Line7)
-        .setAlignment(Qt::AlignHCenter);
-
-    detailRule(band, QStringLiteral("pplnaEsquerda"), 0);
-    detailRule(band, QStringLiteral("pplnaCamaraLote"), 13.758);
-    detailRule(band, QStringLiteral("pplnaLoteSequencia"), 23.019);
-    detailRule(band, QStringLiteral("pplnaSequenciaBanda"), 32.015);
-    detailRule(band, QStringLiteral("pplnaBandaSisbov"), 42.863);
-    detailRule(band, QStringLiteral("pplnaSisbovPeso"), 76.2);
-    detailRule(band, QStringLiteral("pplnaPesoSif"), 98.162);
-    detailRule(band, QStringLiteral("pplnaSifHorario"), 106.628);
-    detailRule(band, QStringLiteral("pplnaHorarioHabilitacao"), 127.794);
-    detailRule(band, QStringLiteral("pplnaHabilitacaoConformePara"), 146.315);
-    detailRule(band, QStringLiteral("pplnaDireita"), 197.115);
+    band.setHeight(DetailHeight);
+    for (const ColumnValue &c : ColumnValues) {
+        const QString name = QString::fromUtf8(c.name);
+        const QString field = QString::fromUtf8(c.field);
+        // The markets a quarter conforms to wrap inside their column; the row grows with them and,
+        // being one band, never splits across pages.
+        Element &value = c.kind == ValueKind::Wrapped
+                             ? band.addMemo(name, field, c.left, ValueTop, c.width, Line7)
+                             : band.addDataText(name, field, c.left, ValueTop, c.width, Line7);
+        value.setAlignment(c.alignment);
+        if (c.kind == ValueKind::Weight)
+            value.setTop(0).setDisplayFormat(Weight);
+    }
+    for (const ColumnRule &r : ColumnRules)
+        band.addLine(QString::fromUtf8(r.name), LinePosition::Left, r.left, 0, 0, DetailHeight)
+            .setLineWeight(HairRule)
+            .setStretchWithBand(true);
 }
 
 } // namespace
