@@ -1,19 +1,22 @@
-// How fast a cancel takes effect: the whole month through the report window's Visualiza, with
-// Cancelar clicked once the progress window has shown for a second, in the statement and in the
+// How fast a cancel takes effect: three months through the report window's Visualiza, with
+// Cancelar clicked once the progress window has shown for 0.2 s, in the statement and in the
 // layout of the pages; the time from the click until the window is free again.
-//   bench_request_cancel [DAYS] [CARCASSES_PER_DAY] [PLANT_FILE]   (defaults 30, 1200; a plant
-//   file that exists is reused, one that does not is created there)
+//   bench_request_cancel [DAYS] [CARCASSES_PER_DAY] [PLANT_FILE]   (defaults 90, 1200: a month is now over
+//   before a cancel in most phases; a plant file that exists is reused, one that does not is created there)
 #include "framework/RequestProgress.h"
+#include "report/window/LocalSettings.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
 #include "suitedb/DemoPlant.h"
 #include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
@@ -23,7 +26,7 @@ using namespace r13;
 
 namespace {
 
-// Clicks Cancelar once the progress window has shown `phase` for a second; remembers when.
+// Clicks Cancelar once the progress window has shown `phase` for 0.2 s; remembers when.
 struct Canceller {
     QString phase;
     QTimer timer;
@@ -34,12 +37,18 @@ struct Canceller {
     explicit Canceller(const QString &what) : phase(what)
     {
         QObject::connect(&timer, &QTimer::timeout, [this] {
-            auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            QWidget *modal = QApplication::activeModalWidget();
+            auto *progress = qobject_cast<QProgressDialog *>(modal);
+            // The phase ended within the second: the request finished and its preview is open.
+            if (!progress && qobject_cast<QDialog *>(modal) && modal->isVisible()) {
+                modal->close();
+                return;
+            }
             if (!progress || !progress->isVisible() || !progress->labelText().startsWith(phase))
                 return;
             if (!shown.isValid())
                 shown.start();
-            if (shown.elapsed() < 1000)
+            if (shown.elapsed() < 200)
                 return;
             timer.stop();
             clicked.start();
@@ -55,7 +64,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    const int days = arguments.size() > 1 ? arguments.at(1).toInt() : 30;
+    const int days = arguments.size() > 1 ? arguments.at(1).toInt() : 90;
     const int carcassesPerDay = arguments.size() > 2 ? arguments.at(2).toInt() : 1200;
     WindowFixture plant;
     const QString path =
@@ -69,6 +78,12 @@ int main(int argc, char *argv[])
         if (generate)
             std::printf("plant_generation: %.1f s\n", generation.nsecsElapsed() / 1e9);
         std::printf("plant: %d days x %d carcasses\n", days, carcassesPerDay);
+
+        // The month would ask first whether to go on; nobody is there to answer.
+        QSettings settings(report::localSettingsPath(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("aviso/linhas"), 0);
+        settings.setValue(QStringLiteral("aviso/paginas"), 0);
+        settings.sync();
 
         report::TF_RMapeamentoDesossaV6 window;
         window.show();
