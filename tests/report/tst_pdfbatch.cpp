@@ -1,7 +1,7 @@
 #include "PythonReader.h"
 #include "formats/FormatSettings.h"
-#include "report/statements/ReportStatements.h"
 #include "report/request/DeboningMapFilters.h"
+#include "report/statements/ReportStatements.h"
 #include "support/WindowFixture.h"
 
 #include <QDir>

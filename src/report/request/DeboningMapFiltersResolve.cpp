@@ -8,6 +8,17 @@
 
 namespace r13::report {
 
+namespace {
+
+QString checked(const std::optional<QString> &label, const QString &unknown)
+{
+    if (!label)
+        throw FilterRejected(unknown);
+    return *label;
+}
+
+} // namespace
+
 RequestFilters DeboningMapFilters::resolve(db::Connection &connection) const
 {
     RequestFilters request;
@@ -41,20 +52,14 @@ RequestFilters DeboningMapFilters::resolve(db::Connection &connection) const
 
     // Unnamed, the family is the list's first code, as a fresh window shows it (not looked up).
     if (familia) {
-        const std::optional<QString> label = familyLabel(*familia);
-        if (!label)
-            throw FilterRejected(FamiliaNaoEncontrada);
         request.familia = *familia;
-        request.lblFamilia = *label;
+        request.lblFamilia = checked(familyLabel(*familia), FamiliaNaoEncontrada);
     } else if (!lists.cdsFamilia.isEmpty()) {
         request.familia = lists.cdsFamilia.field(0).asDouble();
     }
     if (habilitacao) {
-        const std::optional<QString> label = qualificationLabel(*habilitacao);
-        if (!label)
-            throw FilterRejected(HabilitacaoNaoEncontrada);
         request.idDestinoAbate = *habilitacao;
-        request.lblHabilitacao = *label;
+        request.lblHabilitacao = checked(qualificationLabel(*habilitacao), HabilitacaoNaoEncontrada);
     }
 
     request.cbCamarasSequestro = !semSequestro;

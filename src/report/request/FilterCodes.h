@@ -7,7 +7,8 @@
 // field is left, by a batch before its request runs, by saved filters when they load.
 namespace r13::report {
 
-inline const QString FamiliaNaoEncontrada = QStringLiteral("Família de Rendimento não encontrada no Sistema!");
+inline const QString FamiliaNaoEncontrada =
+    QStringLiteral("Família de Rendimento não encontrada no Sistema!");
 inline const QString HabilitacaoNaoEncontrada = QStringLiteral("Habilitação não encontrada!");
 
 // What the header prints for the family `codigo`: Todas for 0 (no query), else its description;

@@ -69,7 +69,8 @@ RelatorioParametros prepareRequest(const RequestFilters &filters, RequestFields 
             QStringLiteral("keplo_pcp.familia"), QStringLiteral("referencia_rastreabilidade"),
             QStringLiteral("codigo_familia"), QString(), db::TaggedValue::real(filters.familia));
         if (referencia.tag() != db::VariantTag::Null)
-            fields.referencia_rastreabilidade = referenceFromText(referencia.payload().toString(), filters.familia);
+            fields.referencia_rastreabilidade =
+                referenceFromText(referencia.payload().toString(), filters.familia);
     } else {
         fields.referencia_rastreabilidade = 0;
     }

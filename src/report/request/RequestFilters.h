@@ -17,7 +17,7 @@ namespace r13::report {
 // The filters as set, codes already checked (FilterCodes). Names follow the window's controls.
 struct RequestFilters {
     std::optional<double> idLinhaProducao; // the chosen line; none when the user reaches none
-    double codigoEmpresaLinha = 0;         // its company, whose parameters say whether the date of issue prints
+    double codigoEmpresaLinha = 0;         // its company: its parameters say if the date of issue prints
     // The statements' date filters, and what the header shows for them (the window keeps each
     // pair equal: its boxes' click handlers set the flags).
     qint16 filtrarDataAbate = 1;
@@ -58,9 +58,9 @@ public:
 // The snapshot of these filters and fields, without a statement.
 RelatorioParametros snapshotOf(const RequestFilters &filters, const RequestFields &fields);
 
-// The window's MontarFiltroOP: writes the memo's orders to KEPLO.CLAUSULA_IN under key 1 (every line is converted first, so a
-// bad line writes nothing) and sets filtrarOP and listaOPFiltro. Throws ConversionError naming a
-// line that is not a whole number, DbError.
+// The window's MontarFiltroOP: writes the memo's orders to KEPLO.CLAUSULA_IN under key 1 (every
+// line is converted first, so a bad line writes nothing) and sets filtrarOP and listaOPFiltro.
+// Throws ConversionError naming a line that is not a whole number, DbError.
 void writeOrderFilter(const QStringList &ordens, RequestFields &fields);
 
 // A request's steps before its data is read, in order: the orders (writeOrderFilter), the deboning

@@ -115,7 +115,8 @@ public:
     void B_VisualizaClick(QObject *Sender) override;
 
     // The same request as Visualiza, written to the PDF file `path` instead of the screen (the
-    // whole file or none). The window need not be shown, but FormShow must have run. Throws like B_VisualizaClick, or ReportError when the file cannot be written.
+    // whole file or none). The window need not be shown, but FormShow must have run. Throws like
+    // B_VisualizaClick, or ReportError when the file cannot be written.
     void printToPdf(const QString &path);
 
     // The same request as Visualiza, its rows as printed written to a file instead (whole or not at
