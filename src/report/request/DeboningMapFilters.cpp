@@ -4,7 +4,6 @@
 #include "formats/NumberTexts.h"
 
 #include <QRegularExpression>
-#include <cmath>
 #include <stdexcept>
 
 namespace r13::report {

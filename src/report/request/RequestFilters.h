@@ -14,7 +14,8 @@
 // take the same steps (prepareRequest) and hand the report the same kind of snapshot.
 namespace r13::report {
 
-// The filters as set, codes already checked (FilterCodes). Names follow the window's controls.
+// The filters as set; each label is what the header prints for its code (FilterCodes). Names
+// follow the window's controls.
 struct RequestFilters {
     std::optional<double> idLinhaProducao; // the chosen line; none when the user reaches none
     double codigoEmpresaLinha = 0;         // its company: its parameters say if the date of issue prints
