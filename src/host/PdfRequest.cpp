@@ -1,41 +1,18 @@
 #include "host/PdfRequest.h"
 
 #include "host/Library.h"
-#include "report/window/DeboningMapFilters.h"
-#include "report/window/U_RMapeamentoDesossaV6.h"
-#include "ui/Abort.h"
-#include "ui/Application.h"
-#include "ui/Messages.h"
+#include "report/request/DeboningMapFilters.h"
+#include "report/request/DeboningMapRun.h"
+#include "report/request/RequestFilters.h"
+#include "session/U_Global_Library.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QStringList>
 #include <stdexcept>
 
 namespace r13::host {
 
 namespace {
-
-// While it lives, messages are kept instead of shown: nobody is there to answer them.
-class MessageRecorder {
-public:
-    MessageRecorder()
-        : m_previous(ui::setMessageHandler([this](ui::MessageKind kind, const QString &text) {
-              if (kind != ui::MessageKind::Information || !text.isEmpty())
-                  m_texts << text;
-          }))
-    {
-    }
-    ~MessageRecorder() { ui::setMessageHandler(std::move(m_previous)); }
-    MessageRecorder(const MessageRecorder &) = delete;
-    MessageRecorder &operator=(const MessageRecorder &) = delete;
-
-    const QStringList &texts() const { return m_texts; }
-
-private:
-    QStringList m_texts;
-    ui::MessageHandler m_previous;
-};
 
 [[noreturn]] void fail(const QString &message)
 {
@@ -75,7 +52,7 @@ struct ExtraOutputs {
 
 void renderPdf(Library &library, const QByteArray &optionsText, const QString &outPath)
 {
-    library.session();
+    db::Connection &connection = library.session().DBXConnection;
     const ExtraOutputs extra(QString::fromLocal8Bit(optionsText));
     if (outPath.trimmed().isEmpty() && !extra.any())
         fail(QStringLiteral("Informe o arquivo PDF a gerar."));
@@ -85,35 +62,22 @@ void renderPdf(Library &library, const QByteArray &optionsText, const QString &o
                            "pode ser gerado."));
     const report::DeboningMapFilters filters = report::DeboningMapFilters::parse(extra.filters);
 
-    ui::Application &application = library.application();
-    const QPointer<report::TF_RMapeamentoDesossaV6> window =
-        new report::TF_RMapeamentoDesossaV6(application.ownerWindow());
-    application.track(window);
-    const struct Disposer {
-        QPointer<report::TF_RMapeamentoDesossaV6> window;
-        ~Disposer() { delete window.data(); }
-    } disposer{window};
-
-    const MessageRecorder messages;
-    try {
-        window->FormShow(window);
-        filters.applyTo(*window);
-        // Whatever the window would have told the user stops the batch: an unknown
-        // qualification would otherwise print every qualification without a word.
-        if (!messages.texts().isEmpty())
-            fail(messages.texts().join(QLatin1Char('\n')));
-        if (!outPath.trimmed().isEmpty())
-            window->printToPdf(outPath);
-        if (!extra.xlsx.isEmpty())
-            window->exportSpreadsheet(extra.xlsx);
-        if (!extra.csv.isEmpty())
-            window->exportCsv(extra.csv);
-        if (!extra.json.isEmpty())
-            window->exportTraceability(extra.json);
-    } catch (const ui::EAbort &) {
-        fail(messages.texts().isEmpty() ? QStringLiteral("O relatório não foi gerado.")
-                                        : messages.texts().join(QLatin1Char('\n')));
-    }
+    // No window: the options become the request's filters, checked as the window checks typed
+    // codes (the first unknown one fails with the window's message), and every output prints that
+    // one request.
+    const report::RequestFilters request = filters.resolve(connection);
+    report::RequestFields fields;
+    const report::RelatorioParametros snapshot = report::prepareRequest(request, fields);
+    report::DeboningMapRun run;
+    run.open(connection, snapshot, request.codigoEmpresaLinha);
+    if (!outPath.trimmed().isEmpty())
+        run.writePdf(outPath);
+    if (!extra.xlsx.isEmpty())
+        run.writeSpreadsheet(extra.xlsx);
+    if (!extra.csv.isEmpty())
+        run.writeCsv(extra.csv);
+    if (!extra.json.isEmpty())
+        run.writeTraceability(extra.json);
 }
 
 } // namespace r13::host

@@ -14,6 +14,8 @@
 #include "session/U_Global_Library.h"
 #include "suitedb/EmbeddedSession.h"
 #include "suitedb/SuiteDatabase.h"
+#include "support/DemoPlantFile.h"
+#include "support/Exceptions.h"
 #include "support/MessageCatcher.h"
 #include "support/ModalWatch.h"
 #include "ui/Application.h"
@@ -340,6 +342,37 @@ private Q_SLOTS:
         QCOMPARE(host::Library::instance(), nullptr);
         QCOMPARE(DBSyncXE(nullptr, nullptr, database->connectionText().constData()), 1);
         QVERIFY(lastError().contains(QStringLiteral("LibExit")));
+    }
+
+    // The batch output builds its request without a window: not one widget is made while its
+    // statements run, and the PDF is written.
+    void batchOutputMakesNoWidget()
+    {
+        test::DemoPlantFile plant;
+        QVERIFY(plant.dir.isValid());
+        plant.options.rolePassword = suitedb::test::kRolePassword;
+        VERIFY_NO_THROW(plant.create(1, 20));
+        const QByteArray text =
+            QStringLiteral("SERVER NAME=%1\r\nUSER NAME=DEMO\r\nPASSWORD=demo\r\nDEFAULT COMPANY=1\r\n")
+                .arg(plant.database())
+                .toLocal8Bit();
+        QCOMPARE(DBSyncXE(nullptr, nullptr, text.constData()), 0);
+
+        const qsizetype widgets = QApplication::allWidgets().size();
+        int probes = 0;
+        QList<qsizetype> seen;
+        session::Global_Library->DBXConnection.setProgress([&](qint64) {
+            ++probes;
+            if (QApplication::allWidgets().size() != widgets)
+                seen << QApplication::allWidgets().size();
+        });
+        const QString pdf = plant.dir.filePath(QStringLiteral("mapa.pdf"));
+        const int result = R13RenderPdf("sem-abate\nfamilia=10", pdf.toLocal8Bit().constData());
+        session::Global_Library->DBXConnection.setProgress({});
+        QVERIFY2(result == 0, qPrintable(lastError()));
+        QVERIFY(QFileInfo(pdf).size() > 1000);
+        QVERIFY(probes > 0); // the statements were watched
+        QCOMPARE(seen, QList<qsizetype>());
     }
 
     // A host that reads no results: with the box mode the user sees the database's message.

@@ -1,4 +1,4 @@
-#include "report/window/FilterConversions.h"
+#include "report/request/FilterConversions.h"
 #include "support/Exceptions.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "PythonReader.h"
 #include "formats/FormatSettings.h"
+#include "report/request/DeboningMapFilters.h"
 #include "report/statements/ReportStatements.h"
-#include "report/window/DeboningMapFilters.h"
 #include "support/Exceptions.h"
 #include "support/WindowFixture.h"
 

@@ -2,8 +2,8 @@
 //              [--company N] [--library PATH]
 //
 // Batch output: loads the report library like `run` does, connects (DBSyncXE), selects the
-// company (SetEmpresa, with --company), and has the library fill a report window that is never
-// shown and print it to a PDF file (R13RenderPdf). Unset filters keep the window's defaults.
+// company (SetEmpresa, with --company), and has the library render the report for the given
+// filters to a PDF file without a window (R13RenderPdf). Unset filters keep the window's defaults.
 #include "Commands.h"
 #include "HostLibrary.h"
 

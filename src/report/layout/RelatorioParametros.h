@@ -6,9 +6,13 @@
 
 namespace r13::report {
 
-// The report window's state as the deboning map reads it: the statements' filters and what the
-// report's handlers print. The window fills it from its controls and fields once per request
-// and hands the report that snapshot. Names follow the window's controls.
+// What a filter label says while it filters nothing.
+inline const QString Todas = QStringLiteral("<Todas>");
+
+// One request's filters as the deboning map reads them: the statements' filters and what the
+// report's handlers print. Built once per request (snapshotOf in report/request), from the
+// window's controls or from a batch's options, and handed to the report as a copy. Names follow
+// the window's controls.
 struct RelatorioParametros {
     // Filters of the report and legend statements (0 = no filter).
     double idLinhaProducao = 0;            // key of DBLookupComboBoxLinha
@@ -25,9 +29,9 @@ struct RelatorioParametros {
 
     // What the header and footer print. The window keeps cbFiltrarData* equal to the
     // filtrarData* fields above; the header reads the check boxes, the statements the fields.
-    QString lblFamilia = QStringLiteral("<Todas>");
-    QString lblHabilitacao = QStringLiteral("<Todas>");
-    QString listaOPFiltro = QStringLiteral("<Todas>");
+    QString lblFamilia = Todas;
+    QString lblHabilitacao = Todas;
+    QString listaOPFiltro = Todas;
     bool cbFiltrarDataAbate = true;
     bool cbFiltrarDataDesossa = false;
     bool ImprimiDataEmissao = false;

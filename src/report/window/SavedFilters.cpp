@@ -3,7 +3,8 @@
 #include "db/Query.h"
 #include "formats/DateTexts.h"
 #include "framework/NumEdit.h"
-#include "report/window/DeboningMapFilters.h"
+#include "report/request/DeboningMapFilters.h"
+#include "report/request/FilterCodes.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
 #include "reporting/output/SafeFileWriter.h"
 #include "session/DatabaseRoutines.h"
@@ -54,10 +55,54 @@ QString day(const QDate &date, bool relative, const QDate &today)
     return QStringLiteral("hoje%1%2").arg(days < 0 ? QLatin1Char('-') : QLatin1Char('+')).arg(std::abs(days));
 }
 
-bool exists(const QString &table, const QString &key, double value)
+bool orderExists(double order)
 {
-    return session::BuscaValorCampo(table, key, key, QString(), db::TaggedValue::real(value)).tag() !=
-           db::VariantTag::Null;
+    const QString key = QStringLiteral("ID_TABELA_PCP");
+    return session::BuscaValorCampo(QStringLiteral("KEPLO_PCP.TABELA_PCP"), key, key, QString(),
+                                    db::TaggedValue::real(order))
+               .tag() != db::VariantTag::Null;
+}
+
+// Sets the window's controls as a person would, running the click and exit handlers; what is not
+// named keeps what the window holds. Throws what those handlers throw.
+void applyTo(TF_RMapeamentoDesossaV6 &window, const DeboningMapFilters &filters)
+{
+    if (filters.linha && !window.selectLineById(*filters.linha))
+        throw std::invalid_argument(lineUnavailable(*filters.linha).toStdString());
+    if (filters.semAbate || filters.abate) {
+        window.cbFiltrarDataAbate()->setChecked(!filters.semAbate);
+        window.cbFiltrarDataAbateClick(window.cbFiltrarDataAbate());
+    }
+    if (filters.abate) {
+        window.cxDateEditDataAbate()->setDate(filters.abate->first);
+        window.cxDateEditDataAbateFinal()->setDate(filters.abate->second);
+    }
+    if (filters.desossa) {
+        window.cbFiltrarDataDesossa()->setChecked(true);
+        window.cbFiltrarDataDesossaClick(window.cbFiltrarDataDesossa());
+        window.cxDateEditDataDesossaInicial()->setDateTime(filters.desossa->first);
+        window.cxDateEditDataDesossaFinal()->setDateTime(filters.desossa->second);
+    }
+    if (!filters.ops.isEmpty()) {
+        window.edtOrdemProducao()->setPlainText(filters.ops.join(QLatin1Char('\n')));
+        window.edtOrdemProducaoExit(window.edtOrdemProducao());
+    }
+    if (filters.familia) {
+        window.edtFamilia()->setValue(*filters.familia);
+        window.edtFamiliaExit(window.edtFamilia());
+    }
+    if (filters.habilitacao) {
+        window.edtHabilitacao()->setValue(*filters.habilitacao);
+        window.edtHabilitacaoExit(window.edtHabilitacao());
+    }
+    if (filters.semSequestro)
+        window.cbCamarasSequestro()->setChecked(false);
+    if (filters.semPeso)
+        window.ckbExibePeso()->setChecked(false);
+    if (filters.semHorario)
+        window.ckbExibeHorario()->setChecked(false);
+    if (filters.semLegenda)
+        window.CkB_ExibirLegenda()->setChecked(false);
 }
 
 } // namespace
@@ -194,19 +239,17 @@ QStringList applySavedFilters(TF_RMapeamentoDesossaV6 &window, const QString &op
         dropped << QStringLiteral("linha %1").arg(number(*filters.linha));
         filters.linha.reset();
     }
-    if (filters.familia &&
-        !exists(QStringLiteral("KEPLO_PCP.FAMILIA"), QStringLiteral("CODIGO_FAMILIA"), *filters.familia)) {
+    if (filters.familia && !familyLabel(*filters.familia)) {
         dropped << QStringLiteral("família %1").arg(number(*filters.familia));
         filters.familia.reset();
     }
-    if (filters.habilitacao && !exists(QStringLiteral("KEPLO_PEC.DESTINO_ABATE"),
-                                       QStringLiteral("ID_DESTINO_ABATE"), *filters.habilitacao)) {
+    if (filters.habilitacao && !qualificationLabel(*filters.habilitacao)) {
         dropped << QStringLiteral("habilitação %1").arg(number(*filters.habilitacao));
         filters.habilitacao.reset();
     }
     QStringList orders;
     for (const QString &order : filters.ops) {
-        if (exists(QStringLiteral("KEPLO_PCP.TABELA_PCP"), QStringLiteral("ID_TABELA_PCP"), order.toDouble()))
+        if (orderExists(order.toDouble()))
             orders << order;
         else
             dropped << QStringLiteral("ordem %1").arg(order);
@@ -224,7 +267,7 @@ QStringList applySavedFilters(TF_RMapeamentoDesossaV6 &window, const QString &op
         filters.familia = 0.0;
     if (!filters.habilitacao)
         filters.habilitacao = 0.0;
-    filters.applyTo(window);
+    applyTo(window, filters);
     return dropped;
 }
 

@@ -3,12 +3,11 @@
 #include "db/DataSetModel.h"
 #include "db/Field.h"
 #include "framework/NumEdit.h"
-#include "report/layout/DeboningMapData.h"
-#include "report/layout/DeboningMapReport.h"
-#include "report/layout/LegendReconciliation.h"
+#include "report/request/DeboningMapRun.h"
+#include "report/request/FilterCodes.h"
+#include "report/request/FilterConversions.h"
+#include "report/request/FilterLists.h"
 #include "report/statements/ReportStatements.h"
-#include "report/window/FilterConversions.h"
-#include "report/window/FilterLists.h"
 #include "report/window/SearchGlyph.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "search/C_PesquisaMultiplaSelecao7.h"
@@ -29,9 +28,6 @@ namespace r13::report {
 
 namespace {
 
-const QString FamiliaNaoEncontrada = QStringLiteral("Família de Rendimento não encontrada no Sistema!");
-const QString HabilitacaoNaoEncontrada = QStringLiteral("Habilitação não encontrada!");
-
 void paintBackground(QWidget *edit, bool enabled)
 {
     QPalette palette = edit->palette();
@@ -44,18 +40,13 @@ void paintBackground(QWidget *edit, bool enabled)
 } // namespace
 
 TF_RMapeamentoDesossaV6::TF_RMapeamentoDesossaV6(QWidget *parent)
-    : TCF_Print_Form7(parent), m_form(std::make_unique<Ui::F_RMapeamentoDesossaV6Filtros>())
+    : TCF_Print_Form7(parent), m_form(std::make_unique<Ui::F_RMapeamentoDesossaV6Filtros>()),
+      m_run(std::make_unique<DeboningMapRun>())
 {
     setObjectName(QStringLiteral("F_RMapeamentoDesossaV6"));
     setWindowTitle(Caption);
     resize(505, 399);
     setUpControls();
-
-    DeboningMapHooks hooks;
-    hooks.loadLogo = [] { return session::CarregaLogotipoEmpresa(); };
-    hooks.openLegend = [this](const RelatorioParametros &p) { return m_data->openLegend(p); };
-    hooks.legendGaps = [this](const RelatorioParametros &p) { return queryLegendGaps(connection(), p); };
-    m_report = std::make_unique<DeboningMapReport>(std::move(hooks));
 
     // One handler for both buttons; it tells preview from print by the button.
     EventoImprimeFilho = EventoVisualizaFilho;
@@ -232,41 +223,27 @@ void TF_RMapeamentoDesossaV6::HabilitarDatasDesossa(bool on)
 void TF_RMapeamentoDesossaV6::edtFamiliaExit(QObject *Sender)
 {
     Q_UNUSED(Sender)
-    const double codigo = m_form->edtFamilia->Value();
-    if (codigo == 0) {
-        m_form->lblFamilia->setText(Todas);
-        return;
-    }
-    const db::TaggedValue descricao =
-        session::BuscaValorCampo(QStringLiteral("KEPLO_PCP.FAMILIA"), QStringLiteral("DESCRICAO"),
-                                 QStringLiteral("CODIGO_FAMILIA"), QString(), db::TaggedValue::real(codigo));
-    if (descricao.tag() == db::VariantTag::Null) {
+    const std::optional<QString> descricao = familyLabel(m_form->edtFamilia->Value());
+    if (!descricao) {
         ui::showMessage(ui::MessageKind::Warning, FamiliaNaoEncontrada);
         m_form->edtFamilia->setText(QStringLiteral("0"));
         m_form->lblFamilia->setText(Todas);
         ui::Abort();
     }
-    m_form->lblFamilia->setText(descricao.payload().toString());
+    m_form->lblFamilia->setText(*descricao);
 }
 
 void TF_RMapeamentoDesossaV6::edtHabilitacaoExit(QObject *Sender)
 {
     Q_UNUSED(Sender)
-    const double codigo = m_form->edtHabilitacao->Value();
-    if (codigo == 0) {
-        m_form->lblHabilitacao->setText(Todas);
-        return;
-    }
-    const db::TaggedValue descricao = session::BuscaValorCampo(
-        QStringLiteral("KEPLO_PEC.DESTINO_ABATE"), QStringLiteral("DESCRICAO"),
-        QStringLiteral("ID_DESTINO_ABATE"), QString(), db::TaggedValue::real(codigo));
-    if (descricao.tag() == db::VariantTag::Null) {
+    const std::optional<QString> descricao = qualificationLabel(m_form->edtHabilitacao->Value());
+    if (!descricao) {
         ui::showMessage(ui::MessageKind::Error, HabilitacaoNaoEncontrada);
         m_form->lblHabilitacao->setText(Todas);
         m_form->edtHabilitacao->setValue(0);
         return;
     }
-    m_form->lblHabilitacao->setText(descricao.payload().toString());
+    m_form->lblHabilitacao->setText(*descricao);
 }
 
 void TF_RMapeamentoDesossaV6::edtOrdemProducaoExit(QObject *Sender)
@@ -367,52 +344,47 @@ QStringList TF_RMapeamentoDesossaV6::memoLines() const
 
 void TF_RMapeamentoDesossaV6::MontarFiltroOP()
 {
-    QStringList lines;
-    QList<qint32> orders;
-    for (const QString &line : memoLines()) {
-        if (line.trimmed().isEmpty())
-            continue;
-        orders << orderNumberFromLine(line);
-        lines << line;
-    }
-    session::LimpaClausulaIn(1);
-    m_filtrarOP = 0;
-    m_listaOPFiltro.clear();
-    for (int i = 0; i < orders.size(); ++i) {
-        session::InsereClausulaIn(1, db::TaggedValue::int32(orders.at(i)));
-        m_filtrarOP = 1;
-        if (!m_listaOPFiltro.trimmed().isEmpty())
-            m_listaOPFiltro += QStringLiteral(", ");
-        m_listaOPFiltro += lines.at(i);
-    }
-    if (m_listaOPFiltro.trimmed().isEmpty())
-        m_listaOPFiltro = Todas;
+    writeOrderFilter(memoLines(), m_fields);
+}
+
+RequestFilters TF_RMapeamentoDesossaV6::requestFilters() const
+{
+    RequestFilters f;
+    f.idLinhaProducao = m_lists ? m_lists->currentLine() : std::nullopt;
+    f.codigoEmpresaLinha = m_lists ? m_lists->currentLineCompany().value_or(0.0) : 0.0;
+    f.filtrarDataAbate = m_filtrarDataAbate;
+    f.filtrarDataDesossa = m_filtrarDataDesossa;
+    f.cbFiltrarDataAbate = m_form->cbFiltrarDataAbate->isChecked();
+    f.cbFiltrarDataDesossa = m_form->cbFiltrarDataDesossa->isChecked();
+    f.dataAbate = m_form->cxDateEditDataAbate->date();
+    f.dataAbateFinal = m_form->cxDateEditDataAbateFinal->date();
+    f.dataDesossaInicial = m_form->cxDateEditDataDesossaInicial->dateTime();
+    f.dataDesossaFinal = m_form->cxDateEditDataDesossaFinal->dateTime();
+    f.ordens = memoLines();
+    f.familia = m_form->edtFamilia->Value();
+    f.lblFamilia = m_form->lblFamilia->text();
+    f.idDestinoAbate = m_form->edtHabilitacao->Value();
+    f.lblHabilitacao = m_form->lblHabilitacao->text();
+    f.cbCamarasSequestro = m_form->cbCamarasSequestro->isChecked();
+    f.ckbExibePeso = m_form->ckbExibePeso->isChecked();
+    f.ckbExibeHorario = m_form->ckbExibeHorario->isChecked();
+    f.CkB_ExibirLegenda = m_form->CkB_ExibirLegenda->isChecked();
+    return f;
 }
 
 RelatorioParametros TF_RMapeamentoDesossaV6::reportParameters() const
 {
-    RelatorioParametros p;
-    p.idLinhaProducao = m_lists ? m_lists->currentLine().value_or(0.0) : 0.0;
-    p.referencia_rastreabilidade = m_referenciaRastreabilidade;
-    p.idDestinoAbate = m_form->edtHabilitacao->Value();
-    p.cbCamarasSequestro = m_form->cbCamarasSequestro->isChecked();
-    p.filtrarDataDesossa = m_filtrarDataDesossa;
-    p.dataDesossaInicial = m_form->cxDateEditDataDesossaInicial->dateTime();
-    p.dataDesossaFinal = m_form->cxDateEditDataDesossaFinal->dateTime();
-    p.filtrarDataAbate = m_filtrarDataAbate;
-    p.dataAbate = m_form->cxDateEditDataAbate->date();
-    p.dataAbateFinal = m_form->cxDateEditDataAbateFinal->date();
-    p.filtrarOP = m_filtrarOP;
-    p.lblFamilia = m_form->lblFamilia->text();
-    p.lblHabilitacao = m_form->lblHabilitacao->text();
-    p.listaOPFiltro = m_listaOPFiltro;
-    p.cbFiltrarDataAbate = m_form->cbFiltrarDataAbate->isChecked();
-    p.cbFiltrarDataDesossa = m_form->cbFiltrarDataDesossa->isChecked();
-    p.ImprimiDataEmissao = m_imprimiDataEmissao;
-    p.ckbExibePeso = m_form->ckbExibePeso->isChecked();
-    p.ckbExibeHorario = m_form->ckbExibeHorario->isChecked();
-    p.CkB_ExibirLegenda = m_form->CkB_ExibirLegenda->isChecked();
-    return p;
+    return snapshotOf(requestFilters(), m_fields);
+}
+
+DeboningMapReport &TF_RMapeamentoDesossaV6::report() const
+{
+    return m_run->report();
+}
+
+DeboningMapData *TF_RMapeamentoDesossaV6::reportData() const
+{
+    return m_run->data();
 }
 
 } // namespace r13::report

@@ -2,6 +2,7 @@
 
 #include "framework/C_Print_Form7.h"
 #include "report/layout/RelatorioParametros.h"
+#include "report/request/RequestFilters.h"
 
 #include <QDate>
 #include <QString>
@@ -35,6 +36,7 @@ namespace r13::report {
 
 class DeboningMapData;
 class DeboningMapReport;
+class DeboningMapRun;
 class FilterLists;
 
 // The deboning-map report window: the user picks a production line, slaughter and deboning
@@ -49,7 +51,7 @@ public:
     ~TF_RMapeamentoDesossaV6() override;
 
     static inline const QString Caption = QStringLiteral("R13 - Mapeamento de Quartos Desossados");
-    static inline const QString Todas = QStringLiteral("<Todas>");
+    static inline const QString Todas = report::Todas;
 
     // Controls, by the names of the window's design.
     QComboBox *DBLookupComboBoxLinha() const;
@@ -74,10 +76,10 @@ public:
     QCheckBox *CkB_ExibirLegenda() const;
 
     // Fields; each request recomputes all but the two date flags, which follow their boxes.
-    bool ImprimiDataEmissao() const { return m_imprimiDataEmissao; }
-    qint32 referencia_rastreabilidade() const { return m_referenciaRastreabilidade; }
-    qint16 filtrarOP() const { return m_filtrarOP; }
-    QString listaOPFiltro() const { return m_listaOPFiltro; }
+    bool ImprimiDataEmissao() const { return m_fields.ImprimiDataEmissao; }
+    qint32 referencia_rastreabilidade() const { return m_fields.referencia_rastreabilidade; }
+    qint16 filtrarOP() const { return m_fields.filtrarOP; }
+    QString listaOPFiltro() const { return m_fields.listaOPFiltro; }
     qint16 filtrarDataAbate() const { return m_filtrarDataAbate; }
     qint16 filtrarDataDesossa() const { return m_filtrarDataDesossa; }
 
@@ -113,8 +115,8 @@ public:
     void B_VisualizaClick(QObject *Sender) override;
 
     // The same request as Visualiza, written to the PDF file `path` instead of the screen (the
-    // whole file or none). For batch use: the window need not be shown, but FormShow must
-    // have run. Throws like B_VisualizaClick, or ReportError when the file cannot be written.
+    // whole file or none). The window need not be shown, but FormShow must have run. Throws like
+    // B_VisualizaClick, or ReportError when the file cannot be written.
     void printToPdf(const QString &path);
 
     // The same request as Visualiza, its rows as printed written to a file instead (whole or not at
@@ -144,12 +146,14 @@ public:
     // clock when the deboning filter is off).
     std::pair<QDate, QDate> orderLookupPeriod() const;
 
-    // The window's state as the report reads it while it generates.
+    // The filters as the controls hold them, and the window's state as the report would read it
+    // (the snapshot a request hands the report, with the fields as the last request left them).
+    RequestFilters requestFilters() const;
     RelatorioParametros reportParameters() const;
 
     // The report, and its data once a request has opened it (else nullptr).
-    DeboningMapReport &report() const { return *m_report; }
-    DeboningMapData *reportData() const { return m_data.get(); }
+    DeboningMapReport &report() const;
+    DeboningMapData *reportData() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -171,7 +175,6 @@ private:
     void loadFiltersClick(QObject *Sender, const QString &name);
     void deleteFiltersClick(QObject *Sender, const QString &name);
     void exportClick(QObject *Sender, int kind);
-    QString legendGapText();
     void showPreview();
     void printOnPrinter();
     QStringList memoLines() const;
@@ -180,15 +183,11 @@ private:
     std::unique_ptr<Ui::F_RMapeamentoDesossaV6Filtros> m_form;
     std::unique_ptr<FilterLists> m_lists;
     db::DataSetModel *ds_LinhaProducao = nullptr; // owned by the drop-down
-    std::unique_ptr<DeboningMapData> m_data;
-    std::unique_ptr<DeboningMapReport> m_report;
+    std::unique_ptr<DeboningMapRun> m_run;
     QToolButton *m_exportar = nullptr;
     QToolButton *m_filtros = nullptr;
 
-    bool m_imprimiDataEmissao = false;
-    qint32 m_referenciaRastreabilidade = 0;
-    qint16 m_filtrarOP = 0;
-    QString m_listaOPFiltro = Todas;
+    RequestFields m_fields;
     qint16 m_filtrarDataAbate = 0;
     qint16 m_filtrarDataDesossa = 0;
 };

@@ -1,10 +1,7 @@
 // The deboning-map window's exports: its rows as printed to a spreadsheet or CSV file, and its
 // carcasses as traceability records.
-#include "report/export/ExportTable.h"
 #include "report/export/SpreadsheetExport.h"
-#include "report/export/TraceabilityExport.h"
-#include "report/layout/DeboningMapData.h"
-#include "report/layout/LegendReconciliation.h"
+#include "report/request/DeboningMapRun.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
 #include "ui/EventGuard.h"
 #include "ui/Messages.h"
@@ -95,43 +92,25 @@ void TF_RMapeamentoDesossaV6::exportClick(QObject *Sender, int kind)
     });
 }
 
-// The line the paper prints under the legend, for the request just opened.
-QString TF_RMapeamentoDesossaV6::legendGapText()
-{
-    const RelatorioParametros p = reportParameters();
-    const PiecesAndWeight report = reportTotals(m_data->ppBDEPipeline1);
-    const PiecesAndWeight legend = legendTotals(*m_data->openLegend(p));
-    if (legendGapLine(report, legend, {}).isEmpty())
-        return QString();
-    return legendGapLine(report, legend, queryLegendGaps(m_data->Q_Relatorio.connection(), p));
-}
-
 void TF_RMapeamentoDesossaV6::exportSpreadsheet(const QString &path)
 {
     prepareReport(nullptr);
     const ui::WaitCursor wait;
-    const RelatorioParametros p = reportParameters();
-    QList<ExportTable> sheets{reportTable(m_data->ppBDEPipeline1, p)};
-    if (p.CkB_ExibirLegenda) {
-        const QString gap = legendGapText();
-        if (m_data->ppBDEPipeline2.rowCount() > 0)
-            sheets << legendTable(m_data->ppBDEPipeline2, p, gap);
-    }
-    writeXlsx(path, sheets);
+    m_run->writeSpreadsheet(path);
 }
 
 void TF_RMapeamentoDesossaV6::exportCsv(const QString &path)
 {
     prepareReport(nullptr);
     const ui::WaitCursor wait;
-    writeCsv(path, reportTable(m_data->ppBDEPipeline1, reportParameters()));
+    m_run->writeCsv(path);
 }
 
 void TF_RMapeamentoDesossaV6::exportTraceability(const QString &path)
 {
     prepareReport(nullptr);
     const ui::WaitCursor wait;
-    writeTraceabilityJson(path, m_data->ppBDEPipeline1);
+    m_run->writeTraceability(path);
 }
 
 } // namespace r13::report

@@ -1,4 +1,4 @@
-#include "report/window/FilterLists.h"
+#include "report/request/FilterLists.h"
 
 #include "db/Field.h"
 #include "report/statements/ReportStatements.h"

@@ -14,6 +14,7 @@ namespace r13::report {
 // The window's list sources on one connection, which must outlive them: the production lines
 // (Q_LinhaProducao -> cds_LinhaProducao, shown by the line drop-down) and the families
 // (Q_Familia -> cdsFamilia, bound to no control; its statement also feeds the family search).
+// A batch request reads them for the lines it may choose and the window's defaults.
 class FilterLists {
 public:
     explicit FilterLists(db::Connection &connection);

@@ -1,16 +1,9 @@
-#include "report/window/DeboningMapFilters.h"
+#include "report/request/DeboningMapFilters.h"
 
 #include "formats/DateTexts.h"
 #include "formats/NumberTexts.h"
-#include "framework/NumEdit.h"
-#include "report/window/U_RMapeamentoDesossaV6.h"
 
-#include <QCheckBox>
-#include <QDateTimeEdit>
-#include <QLocale>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <cmath>
 #include <stdexcept>
 
 namespace r13::report {
@@ -153,48 +146,6 @@ DeboningMapFilters DeboningMapFilters::parse(const QString &text, const QDate &t
     if (filters.semAbate && filters.abate)
         fail(QStringLiteral("Use abate ou sem-abate, não os dois."));
     return filters;
-}
-
-void DeboningMapFilters::applyTo(TF_RMapeamentoDesossaV6 &window) const
-{
-    if (linha && !window.selectLineById(*linha))
-        fail(QStringLiteral("A linha de produção %1 não existe, não está ativa ou o usuário não tem acesso "
-                            "à sua empresa.")
-                 .arg(QLocale::c().toString(*linha, 'f', 0)));
-    if (semAbate || abate) {
-        window.cbFiltrarDataAbate()->setChecked(!semAbate);
-        window.cbFiltrarDataAbateClick(window.cbFiltrarDataAbate());
-    }
-    if (abate) {
-        window.cxDateEditDataAbate()->setDate(abate->first);
-        window.cxDateEditDataAbateFinal()->setDate(abate->second);
-    }
-    if (desossa) {
-        window.cbFiltrarDataDesossa()->setChecked(true);
-        window.cbFiltrarDataDesossaClick(window.cbFiltrarDataDesossa());
-        window.cxDateEditDataDesossaInicial()->setDateTime(desossa->first);
-        window.cxDateEditDataDesossaFinal()->setDateTime(desossa->second);
-    }
-    if (!ops.isEmpty()) {
-        window.edtOrdemProducao()->setPlainText(ops.join(QLatin1Char('\n')));
-        window.edtOrdemProducaoExit(window.edtOrdemProducao());
-    }
-    if (familia) {
-        window.edtFamilia()->setValue(*familia);
-        window.edtFamiliaExit(window.edtFamilia());
-    }
-    if (habilitacao) {
-        window.edtHabilitacao()->setValue(*habilitacao);
-        window.edtHabilitacaoExit(window.edtHabilitacao());
-    }
-    if (semSequestro)
-        window.cbCamarasSequestro()->setChecked(false);
-    if (semPeso)
-        window.ckbExibePeso()->setChecked(false);
-    if (semHorario)
-        window.ckbExibeHorario()->setChecked(false);
-    if (semLegenda)
-        window.CkB_ExibirLegenda()->setChecked(false);
 }
 
 } // namespace r13::report

@@ -5,13 +5,26 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <stdexcept>
+
+namespace r13::db {
+class Connection;
+}
 
 namespace r13::report {
 
-class TF_RMapeamentoDesossaV6;
+struct RequestFilters;
 
-// The window's filters given as text, for batch output: one option a line, NAME=VALUE or a bare
-// NAME, names without regard to case. What is not given keeps the window's default.
+// A line, family or qualification that the options name and the database does not have (or the
+// user does not reach); its message is the one the window shows.
+class FilterRejected : public std::runtime_error {
+public:
+    explicit FilterRejected(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+// The window's filters given as text, for batch output and saved filters: one option a line,
+// NAME=VALUE or a bare NAME, names without regard to case. What is not given keeps the window's
+// default.
 //   linha=ID                 production line (ID_LINHA_PRODUCAO)
 //   abate=DE[:ATE]           slaughter dates dd/mm/yyyy (ATE defaults to DE)
 //                            (a date may also be "hoje", "ontem", "hoje-N" or "hoje+N", counted
@@ -38,10 +51,11 @@ struct DeboningMapFilters {
     // Throws std::invalid_argument with a Portuguese message naming the bad option or value.
     static DeboningMapFilters parse(const QString &text, const QDate &today = QDate::currentDate());
 
-    // Sets the window's controls as a person would, running the click and exit handlers, on a
-    // window whose FormShow has run. Throws what those handlers throw (an unknown family aborts
-    // after its warning), or std::invalid_argument for a line the user cannot choose.
-    void applyTo(TF_RMapeamentoDesossaV6 &window) const;
+    // The request these options ask for on `connection`, with what they do not name as a fresh
+    // window has it: the server's date, the first line and family of the window's lists. The line,
+    // family and qualification given are checked as the window checks them; the first one unknown
+    // throws FilterRejected with the window's message. Throws DbError.
+    RequestFilters resolve(db::Connection &connection) const;
 };
 
 } // namespace r13::report

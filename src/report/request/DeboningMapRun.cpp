@@ -1,0 +1,80 @@
+#include "report/request/DeboningMapRun.h"
+
+#include "report/export/ExportTable.h"
+#include "report/export/SpreadsheetExport.h"
+#include "report/export/TraceabilityExport.h"
+#include "report/layout/DeboningMapData.h"
+#include "report/layout/DeboningMapReport.h"
+#include "report/layout/LegendReconciliation.h"
+#include "reporting/output/PdfDevice.h"
+#include "session/DatabaseRoutines.h"
+
+namespace r13::report {
+
+DeboningMapRun::DeboningMapRun()
+{
+    DeboningMapHooks hooks;
+    hooks.loadLogo = [] { return session::CarregaLogotipoEmpresa(); };
+    hooks.openLegend = [this](const RelatorioParametros &p) { return m_data->openLegend(p); };
+    hooks.legendGaps = [this](const RelatorioParametros &p) {
+        return queryLegendGaps(m_data->Q_Relatorio.connection(), p);
+    };
+    m_report = std::make_unique<DeboningMapReport>(std::move(hooks));
+}
+
+DeboningMapRun::~DeboningMapRun() = default;
+
+bool DeboningMapRun::open(db::Connection &connection, RelatorioParametros request, double codigoEmpresa)
+{
+    if (!m_data)
+        m_data = std::make_unique<DeboningMapData>(connection);
+    m_report->setPipeline(&m_data->ppBDEPipeline1);
+    m_data->openReport(request);
+    request.ImprimiDataEmissao = DeboningMapData::readPrintsIssueDate(connection, codigoEmpresa);
+    m_request = request;
+    m_report->setParameters(request);
+    return request.ImprimiDataEmissao;
+}
+
+std::shared_ptr<reporting::PageSet> DeboningMapRun::generate()
+{
+    return m_report->generate();
+}
+
+void DeboningMapRun::writePdf(const QString &path)
+{
+    reporting::PdfDevice::write(*generate(), path);
+}
+
+// The line the paper prints under the legend, for the open request.
+QString DeboningMapRun::legendGapText()
+{
+    const PiecesAndWeight report = reportTotals(m_data->ppBDEPipeline1);
+    const PiecesAndWeight legend = legendTotals(*m_data->openLegend(m_request));
+    if (legendGapLine(report, legend, {}).isEmpty())
+        return QString();
+    return legendGapLine(report, legend, queryLegendGaps(m_data->Q_Relatorio.connection(), m_request));
+}
+
+void DeboningMapRun::writeSpreadsheet(const QString &path)
+{
+    QList<ExportTable> sheets{reportTable(m_data->ppBDEPipeline1, m_request)};
+    if (m_request.CkB_ExibirLegenda) {
+        const QString gap = legendGapText();
+        if (m_data->ppBDEPipeline2.rowCount() > 0)
+            sheets << legendTable(m_data->ppBDEPipeline2, m_request, gap);
+    }
+    writeXlsx(path, sheets);
+}
+
+void DeboningMapRun::writeCsv(const QString &path)
+{
+    report::writeCsv(path, reportTable(m_data->ppBDEPipeline1, m_request));
+}
+
+void DeboningMapRun::writeTraceability(const QString &path)
+{
+    writeTraceabilityJson(path, m_data->ppBDEPipeline1);
+}
+
+} // namespace r13::report

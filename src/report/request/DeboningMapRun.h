@@ -1,0 +1,58 @@
+#pragma once
+
+#include "report/layout/RelatorioParametros.h"
+
+#include <QString>
+#include <memory>
+
+namespace r13::db {
+class Connection;
+}
+
+namespace r13::reporting {
+class PageSet;
+}
+
+namespace r13::report {
+
+class DeboningMapData;
+class DeboningMapReport;
+
+// The deboning map of a report window or of a batch request, without a widget: the report, its
+// data on one connection, and the hooks that give it the company's logo and the legend while it
+// generates. Each request opens the data for its snapshot; the outputs then print that request.
+class DeboningMapRun {
+public:
+    DeboningMapRun();
+    ~DeboningMapRun();
+    DeboningMapRun(const DeboningMapRun &) = delete;
+    DeboningMapRun &operator=(const DeboningMapRun &) = delete;
+
+    // Reads the report rows for `request` on `connection` (the first request's connection serves
+    // every later one and must outlive this object), then whether the footer prints the date of
+    // issue for the chosen line's company `codigoEmpresa`, and hands the report the snapshot with
+    // that flag. Returns the flag. Throws DbError; the report then keeps the last snapshot.
+    bool open(db::Connection &connection, RelatorioParametros request, double codigoEmpresa);
+
+    // The open request's pages, and the files of its outputs, each whole or not at all: the PDF;
+    // an .xlsx workbook with the report and, when the legend is printed, the legend; a CSV file of
+    // the report rows; its carcasses as traceability records (JSON). Throw DbError, ReportError.
+    std::shared_ptr<reporting::PageSet> generate();
+    void writePdf(const QString &path);
+    void writeSpreadsheet(const QString &path);
+    void writeCsv(const QString &path);
+    void writeTraceability(const QString &path);
+
+    DeboningMapReport &report() const { return *m_report; }
+    // Once a request has opened it, else nullptr.
+    DeboningMapData *data() const { return m_data.get(); }
+
+private:
+    QString legendGapText();
+
+    std::unique_ptr<DeboningMapData> m_data;
+    std::unique_ptr<DeboningMapReport> m_report;
+    RelatorioParametros m_request;
+};
+
+} // namespace r13::report
