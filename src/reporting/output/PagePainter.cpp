@@ -51,6 +51,14 @@ void PagePainter::paintPage(const PageSet &pages, int index, QPainter &painter, 
     const double dots = measuringDotsPerDevicePixel(s);
     const QTransform textSpace = QTransform::fromScale(1.0 / dots, 1.0 / dots) * deviceSpace;
     bool inTextSpace = false;
+    // A pen change costs the raster engine more than the check: most items share a few pens.
+    std::optional<QPen> currentPen;
+    const auto usePen = [&](const QPen &pen) {
+        if (!currentPen || *currentPen != pen) {
+            painter.setPen(pen);
+            currentPen = pen;
+        }
+    };
     const auto useTextSpace = [&](bool text) {
         if (text != inTextSpace)
             painter.setWorldTransform(text ? textSpace : deviceSpace);
@@ -66,7 +74,7 @@ void PagePainter::paintPage(const PageSet &pages, int index, QPainter &painter, 
             const ShapedText &shaped = shaper->shape(style, item.text, item.rect().size());
             if (shaped.runs.empty())
                 break;
-            painter.setPen(QColor::fromRgba(style.textColor));
+            usePen(QPen(QColor::fromRgba(style.textColor)));
             const QRectF box(rect.topLeft() * dots, rect.size() * dots);
             if (shaped.clip) {
                 painter.save();
@@ -82,13 +90,13 @@ void PagePainter::paintPage(const PageSet &pages, int index, QPainter &painter, 
             if (qAlpha(style.fillColor) > 0)
                 painter.fillRect(rect, QColor::fromRgba(style.fillColor));
             if (style.penWidthPoints > 0) {
-                painter.setPen(penFor(style, s));
+                usePen(penFor(style, s));
                 painter.setBrush(Qt::NoBrush);
                 painter.drawRect(rect);
             }
             break;
         case PageItem::Kind::Line:
-            painter.setPen(penFor(style, s));
+            usePen(penFor(style, s));
             painter.drawLine(rect.topLeft(), rect.bottomRight());
             break;
         case PageItem::Kind::Image:
