@@ -3,7 +3,8 @@
 //
 //   r13_hostprobe LIBRARY STEP...
 //   steps: load, unload, connect:FILE, connect-null, company:N, modeless, exit,
-//          pdf:OPTIONS_FILE:OUT (R13RenderPdf with the file's text as its options),
+//          pdf:OPTIONS_FILE|OUT (R13RenderPdf with the file's text as its options; a bar, as
+//          Windows paths hold colons),
 //          hidden:SYMBOL (prints 1 when the library does not export SYMBOL),
 //          cycles:N:FILE (N times load, connect, exit, unload; prints the cycles that failed,
 //          including any after which the library stayed mapped)
@@ -96,8 +97,8 @@ int main(int argc, char *argv[])
         } else if (step == "modeless") {
             report(step, exports.Ex_F_RMapeamentoDesossaV6(nullptr, 0), exports);
         } else if (step.rfind("pdf:", 0) == 0) {
-            const std::string options = readFile(argument.substr(0, argument.find(':')));
-            const std::string out = argument.substr(argument.find(':') + 1);
+            const std::string options = readFile(argument.substr(0, argument.find('|')));
+            const std::string out = argument.substr(argument.find('|') + 1);
             report("pdf", exports.R13RenderPdf(options.c_str(), out.c_str()), exports);
         } else if (step == "exit") {
             report(step, exports.LibExit(), exports);

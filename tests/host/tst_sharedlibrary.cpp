@@ -169,7 +169,7 @@ private Q_SLOTS:
                           .toLocal8Bit());
         const QString out = files.filePath(QStringLiteral("cycle.pdf"));
         const QStringList cycle{QStringLiteral("load"),      QStringLiteral("connect:") + text,
-                                QStringLiteral("company:1"), QStringLiteral("pdf:%1:%2").arg(options, out),
+                                QStringLiteral("company:1"), QStringLiteral("pdf:%1|%2").arg(options, out),
                                 QStringLiteral("exit"),      QStringLiteral("unload")};
         const QStringList expected{QStringLiteral("load 0 "),    QStringLiteral("connect 0 "),
                                    QStringLiteral("company 0 "), QStringLiteral("pdf 0 "),
