@@ -83,10 +83,7 @@ int main(int argc, char *argv[])
         plant.create(3, 60);
         // The library reads the role password from its setting, as the plant's host provides it.
         qputenv("R13_ROLE_PASSWORD", plant.options.rolePassword.toUtf8());
-        connectionText =
-            QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\nDEFAULT COMPANY=1\r\n")
-                .arg(plant.database(), plant.options.user, plant.options.password)
-                .toLocal8Bit();
+        connectionText = plant.connectionText();
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

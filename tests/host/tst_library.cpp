@@ -352,10 +352,7 @@ private Q_SLOTS:
         QVERIFY(plant.dir.isValid());
         plant.options.rolePassword = suitedb::test::kRolePassword;
         VERIFY_NO_THROW(plant.create(1, 20));
-        const QByteArray text =
-            QStringLiteral("SERVER NAME=%1\r\nUSER NAME=DEMO\r\nPASSWORD=demo\r\nDEFAULT COMPANY=1\r\n")
-                .arg(plant.database())
-                .toLocal8Bit();
+        const QByteArray text = plant.connectionText();
         QCOMPARE(DBSyncXE(nullptr, nullptr, text.constData()), 0);
 
         const qsizetype widgets = QApplication::allWidgets().size();

@@ -1,5 +1,6 @@
 // The built shared library, loaded with the system's loader by a host without Qt in a child
 // process and reached only through its exports.
+#include "formats/DateTexts.h"
 #include "session/SessionFixture.h"
 #include "support/DemoPlantFile.h"
 
@@ -158,15 +159,11 @@ private Q_SLOTS:
     {
         test::DemoPlantFile plant;
         plant.create(1, 20);
-        const QString text = writeText(QStringLiteral("plant.txt"),
-                                       QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n")
-                                           .arg(plant.database(), plant.options.user, plant.options.password)
-                                           .toLocal8Bit());
-        const QString options =
-            writeText(QStringLiteral("options.txt"),
-                      QStringLiteral("abate=%1")
-                          .arg(test::DemoPlantFile::lastDay().toString(QStringLiteral("dd/MM/yyyy")))
-                          .toLocal8Bit());
+        const QString text = writeText(QStringLiteral("plant.txt"), plant.connectionText());
+        const QString options = writeText(QStringLiteral("options.txt"),
+                                          QStringLiteral("abate=%1")
+                                              .arg(formats::formatFixedDate(test::DemoPlantFile::lastDay()))
+                                              .toLocal8Bit());
         const QString out = files.filePath(QStringLiteral("cycle.pdf"));
         const QStringList cycle{QStringLiteral("load"),      QStringLiteral("connect:") + text,
                                 QStringLiteral("company:1"), QStringLiteral("pdf:%1|%2").arg(options, out),

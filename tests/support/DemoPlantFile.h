@@ -41,6 +41,14 @@ struct DemoPlantFile {
 
     // The connection parameter that reaches it.
     QString database() const { return QStringLiteral("sqlite:") + path; }
+
+    // The text a host hands the library to reach it as its user, company 1.
+    QByteArray connectionText() const
+    {
+        return QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\nDEFAULT COMPANY=1\r\n")
+            .arg(database(), options.user, options.password)
+            .toLocal8Bit();
+    }
 };
 
 } // namespace r13::test
