@@ -73,6 +73,11 @@ private Q_SLOTS:
     void tableFollowsThePaper();
     void xlsxReadBack();
     void csvReadBack();
+    void csvNeutralisesFormulas_data();
+    void csvNeutralisesFormulas();
+    void xlsxContinuesOnFurtherSheets_data();
+    void xlsxContinuesOnFurtherSheets();
+    void xlsxKeepsEveryText();
     void failedWriteLeavesTheOldFile();
 };
 
@@ -210,6 +215,130 @@ void tst_SpreadsheetExport::csvReadBack()
     QCOMPARE(texts(rows.at(2).toArray()).at(8), QStringLiteral("1234,500"));
     QCOMPARE(texts(rows.at(4).toArray()).mid(3, 6),
              QStringList({"Total OP", "", "3", "Peças", "", "1436,500"}));
+}
+
+// A database text a spreadsheet would evaluate gets the apostrophe that makes it text; numbers,
+// and plain numbers held as text, stay as they are.
+void tst_SpreadsheetExport::csvNeutralisesFormulas_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("command") << QVariant(QStringLiteral("=1+2+cmd|' /C calc'!A0"))
+                             << QStringLiteral("'=1+2+cmd|' /C calc'!A0");
+    QTest::newRow("plus") << QVariant(QStringLiteral("+55 (11) 9999")) << QStringLiteral("'+55 (11) 9999");
+    QTest::newRow("minus") << QVariant(QStringLiteral("-2+3")) << QStringLiteral("'-2+3");
+    QTest::newRow("at") << QVariant(QStringLiteral("@SOMA(A1:A9)")) << QStringLiteral("'@SOMA(A1:A9)");
+    QTest::newRow("tab") << QVariant(QStringLiteral("\t=1")) << QStringLiteral("'\t=1");
+    QTest::newRow("carriage return, quoted")
+        << QVariant(QStringLiteral("\r=1")) << QStringLiteral("\"'\r=1\"");
+    QTest::newRow("with a separator, quoted")
+        << QVariant(QStringLiteral("=A1;B1")) << QStringLiteral("\"'=A1;B1\"");
+    QTest::newRow("plain number as text") << QVariant(QStringLiteral("-12")) << QStringLiteral("-12");
+    QTest::newRow("decimal number as text") << QVariant(QStringLiteral("+3,5")) << QStringLiteral("+3,5");
+    QTest::newRow("leading zeros") << QVariant(QStringLiteral("0012345")) << QStringLiteral("0012345");
+    QTest::newRow("sign inside") << QVariant(QStringLiteral("UE = 1")) << QStringLiteral("UE = 1");
+    QTest::newRow("negative number") << QVariant(-12.5) << QStringLiteral("-12,500");
+    QTest::newRow("negative whole number") << QVariant(qint64(-7)) << QStringLiteral("-7,000");
+}
+
+void tst_SpreadsheetExport::csvNeutralisesFormulas()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, field);
+    ExportTable table;
+    table.columns << ExportColumn{QStringLiteral("Valor"), CellKind::Weight};
+    table.rows << ExportRow{{value}, false};
+    QCOMPARE(csvText(table), QStringLiteral("Valor\r\n") + field + QStringLiteral("\r\n"));
+}
+
+// More rows than a sheet holds go on in further sheets, each with the header, the totals last;
+// the notes follow on the last sheet, or on a sheet of their own when the last one is full.
+void tst_SpreadsheetExport::xlsxContinuesOnFurtherSheets_data()
+{
+    QTest::addColumn<int>("rowsPerSheet");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("the format's limit") << kXlsxRowsPerSheet << QStringList{"Relatório", "Legenda"};
+    // 15 report rows, 5 a sheet; 3 legend rows fill a sheet of 4, so the note starts another.
+    QTest::newRow("five rows a sheet")
+        << 6 << QStringList{"Relatório", "Relatório (2)", "Relatório (3)", "Legenda"};
+    QTest::newRow("three rows a sheet")
+        << 4 << QStringList{"Relatório",     "Relatório (2)", "Relatório (3)", "Relatório (4)",
+                            "Relatório (5)", "Legenda",       "Legenda (2)"};
+}
+
+void tst_SpreadsheetExport::xlsxContinuesOnFurtherSheets()
+{
+    if (!canWriteXlsx())
+        QSKIP("built without libxlsxwriter");
+    R13_SKIP_WITHOUT_READERS();
+    QFETCH(int, rowsPerSheet);
+    QFETCH(QStringList, names);
+    Rows f;
+    RelatorioParametros p;
+    const ExportTable report = reportTable(f.rows, p);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mapa.xlsx"));
+    writeXlsx(path, {report, legendTable(f.legend, p, QStringLiteral("3 peças não entram."))}, rowsPerSheet);
+    QString error;
+    const QJsonObject book = readWithPython(QStringLiteral("read_xlsx.py"), path, error).object();
+    QVERIFY2(!book.isEmpty(), qPrintable(error));
+    const QJsonArray sheets = book[QStringLiteral("sheets")].toArray();
+    QStringList got;
+    QList<QStringList> reportRows, legendRows;
+    for (int s = 0; s < sheets.size(); ++s) {
+        const QJsonObject sheet = sheets.at(s).toObject();
+        got << sheet[QStringLiteral("name")].toString();
+        const QJsonArray rows = sheet[QStringLiteral("rows")].toArray();
+        QVERIFY(rows.size() <= rowsPerSheet);
+        QCOMPARE(sheet[QStringLiteral("frozen")].toString(), QStringLiteral("A2"));
+        const bool ofReport = got.constLast().startsWith(QStringLiteral("Relatório"));
+        QList<QStringList> &into = ofReport ? reportRows : legendRows;
+        QCOMPARE(texts(rows.at(0).toArray()).at(0),
+                 QString::fromUtf8(ofReport ? "Data Entrada" : "Habilitação"));
+        for (int r = 1; r < rows.size(); ++r)
+            into << texts(rows.at(r).toArray());
+    }
+    QCOMPARE(got, names);
+    // Every row once, in order, the overall total last.
+    QCOMPARE(reportRows.size(), report.rows.size());
+    QCOMPARE(reportRows.at(0).at(7), report.rows.at(0).cells.at(7).toString());
+    QCOMPARE(reportRows.constLast().at(3), QStringLiteral("Total Geral"));
+    QCOMPARE(reportRows.at(3).at(3), QStringLiteral("Total OP"));
+    QCOMPARE(legendRows.constLast().at(0), QStringLiteral("3 peças não entram."));
+    QCOMPARE(legendRows.at(2).at(0), QStringLiteral("Total"));
+}
+
+// Nothing of a text is lost: what follows a NUL stays, and a text longer than a cell holds fails
+// the workbook with a message instead of leaving the cell empty.
+void tst_SpreadsheetExport::xlsxKeepsEveryText()
+{
+    if (!canWriteXlsx())
+        QSKIP("built without libxlsxwriter");
+    R13_SKIP_WITHOUT_READERS();
+    const QString withNul = QStringLiteral("antes") + QChar(0) + QStringLiteral("depois");
+    const QString longest(32767, QLatin1Char('x'));
+    ExportTable table;
+    table.name = QStringLiteral("Relatório");
+    table.columns << ExportColumn{QStringLiteral("Texto"), CellKind::Text};
+    table.rows << ExportRow{{withNul}, false} << ExportRow{{longest}, false};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mapa.xlsx"));
+    writeXlsx(path, {table});
+    QString error;
+    const QJsonArray rows =
+        sheetRows(readWithPython(QStringLiteral("read_xlsx.py"), path, error).object(), 0);
+    QVERIFY2(!rows.isEmpty(), qPrintable(error));
+    QCOMPARE(cellAt(rows, 1, 0)[QStringLiteral("value")].toString(),
+             QStringLiteral("antes") + QChar(0xFFFD) + QStringLiteral("depois"));
+    QCOMPARE(cellAt(rows, 2, 0)[QStringLiteral("value")].toString(), longest);
+
+    table.rows << ExportRow{{longest + QLatin1Char('y')}, false};
+    const auto thrown =
+        r13::test::thrownMessage<r13::reporting::ReportError>([&] { writeXlsx(path, {table}); });
+    QVERIFY(thrown);
+    QVERIFY2(thrown->contains(QStringLiteral("A4")) && thrown->contains(QStringLiteral("32.767")),
+             qPrintable(*thrown));
+    QVERIFY(!readWithPython(QStringLiteral("read_xlsx.py"), path, error).isNull()); // the first one stays
 }
 
 // Whole or not at all: a workbook that fails half way leaves the earlier file as it was, and a
