@@ -3,12 +3,9 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/TypeMapping.h"
-#include "formats/NumberTexts.h"
+#include "session/CompanyCheck.h"
 #include "session/DailyLog.h"
 #include "session/RolePasswordSetting.h"
-
-#include <QLocale>
-#include <cmath>
 
 namespace r13::session {
 
@@ -74,8 +71,11 @@ void TGlobal_Library::DBXConnectionAfterConnect(db::Connection &Sender)
     query.setSql({QStringLiteral("BEGIN KEPLO.SET_NLS_PARAMETERS; END;")});
     query.execute();
 
+    const std::optional<double> company = companyFromText(Sender.param(DefaultCompany));
+    if (company)
+        checkCompany(Sender, *company);
     query.setSql({setEmpresaStatement});
-    query.bindDouble(QStringLiteral("empresa"), companyFromText(Sender.param(DefaultCompany)));
+    query.bindDouble(QStringLiteral("empresa"), company.value_or(0));
     query.execute();
 }
 
@@ -88,6 +88,7 @@ void TGlobal_Library::SQLconectionThreadsBeforeConnect(db::Connection &Sender)
 
 void TGlobal_Library::SetEmpresa(double codigo_empresa)
 {
+    checkCompany(DBXConnection, codigo_empresa);
     db::Query query(DBXConnection, {setEmpresaStatement});
     query.bindDouble(QStringLiteral("empresa"), codigo_empresa);
     query.execute();
@@ -96,14 +97,6 @@ void TGlobal_Library::SetEmpresa(double codigo_empresa)
 void TGlobal_Library::SaveLog(const QString &msg, const QString &Nome) const
 {
     DailyLog().save(msg, Nome);
-}
-
-double companyFromText(const QString &text)
-{
-    // A point is not the library's decimal separator: "7.5" is no number, as the suite reads it.
-    bool ok = false;
-    const double value = formats::parseDecimal(text, &ok);
-    return ok ? value : 0;
 }
 
 } // namespace r13::session

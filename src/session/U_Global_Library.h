@@ -26,15 +26,17 @@ public:
 
     // The session set-up, in order: enable the role KEPLO_USER with the RolePassword
     // setting, set the suite's national-language parameters, select the company of the
-    // connection's "DEFAULT COMPANY" (0 when absent, empty or not a number). Stops at the
-    // first failing statement; the error never shows the role statement or its password.
+    // connection's "DEFAULT COMPANY" (0 when absent or empty; CompanyRefused when it is not a
+    // whole number, names no company or one the user may not reach). Stops at the first
+    // failing statement; the error never shows the role statement or its password.
     void DBXConnectionAfterConnect(db::Connection &Sender);
     // Replaces the worker's parameters with a copy of the main connection's, then sets
     // EnableBCD=False.
     void SQLconectionThreadsBeforeConnect(db::Connection &Sender);
 
     // Selects the session's current company; "DEFAULT COMPANY" is left as it is, so a
-    // reconnect selects that one again. Throws DbError.
+    // reconnect selects that one again. A company that does not exist or that the user may
+    // not reach is refused (CompanyRefused) and the current one stays. Throws DbError.
     void SetEmpresa(double codigo_empresa);
     // Appends msg to the day's log beside the host program (see DailyLog). Throws
     // DailyLogError when the file cannot be written.
@@ -48,9 +50,5 @@ private:
 
 // The live session module, or nullptr before the library starts and after LibExit.
 extern TGlobal_Library *Global_Library;
-
-// The company code in text as the session set-up reads it: the library's number format
-// (decimal comma), surrounding blanks ignored; 0 when empty or not a finite number.
-double companyFromText(const QString &text);
 
 } // namespace r13::session

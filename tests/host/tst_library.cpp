@@ -148,31 +148,62 @@ private Q_SLOTS:
         QCOMPARE(lastError(), QString());
     }
 
+    // A company the user cannot work with fails the export the host sees, with the reason.
     void defaultCompany_data()
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<double>("company");
-        QTest::newRow("absent") << QString() << 0.0;
-        QTest::newRow("empty") << QStringLiteral("DEFAULT COMPANY=") << 0.0;
-        QTest::newRow("not a number") << QStringLiteral("DEFAULT COMPANY=um") << 0.0;
-        QTest::newRow("number") << QStringLiteral("default company=3") << 3.0;
+        QTest::addColumn<QString>("refusal"); // empty: connects
+        QTest::newRow("absent") << QString() << 0.0 << QString();
+        QTest::newRow("empty") << QStringLiteral("DEFAULT COMPANY=") << 0.0 << QString();
+        QTest::newRow("number") << QStringLiteral("default company=2") << 2.0 << QString();
+        QTest::newRow("not a number") << QStringLiteral("DEFAULT COMPANY=um") << 0.0
+                                      << QStringLiteral("não é um código de empresa: \"um\"");
+        QTest::newRow("statement") << QStringLiteral("DEFAULT COMPANY=1; DROP TABLE X") << 0.0
+                                   << QStringLiteral("não é um código de empresa");
+        QTest::newRow("no right to it") << QStringLiteral("DEFAULT COMPANY=3") << 0.0
+                                        << QStringLiteral("O usuário não tem acesso à empresa 3");
     }
 
     void defaultCompany()
     {
         QFETCH(QString, line);
         QFETCH(double, company);
-        QCOMPARE(connect(line), 0);
-        QCOMPARE(currentCompany(), company);
+        QFETCH(QString, refusal);
+        QCOMPARE(connect(line), refusal.isEmpty() ? 0 : 1);
+        QVERIFY2(lastError().contains(refusal), qPrintable(lastError()));
+        if (refusal.isEmpty())
+            QCOMPARE(currentCompany(), company);
+        else
+            QVERIFY(!session::Global_Library->DBXConnection.isOpen());
     }
 
     void setEmpresaUntilReconnect()
     {
         QCOMPARE(connect(QStringLiteral("DEFAULT COMPANY=1")), 0);
-        QCOMPARE(SetEmpresa(7), 0);
-        QCOMPARE(currentCompany(), 7.0);
+        QCOMPARE(SetEmpresa(2), 0);
+        QCOMPARE(currentCompany(), 2.0);
         QCOMPARE(connect(QStringLiteral("DEFAULT COMPANY=1")), 0);
         QCOMPARE(currentCompany(), 1.0);
+    }
+
+    void setEmpresaRefusesAnotherPlant_data()
+    {
+        QTest::addColumn<double>("codigo");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("no right to it") << 3.0 << QStringLiteral("O usuário não tem acesso à empresa 3");
+        QTest::newRow("no such company") << 99999.0 << QStringLiteral("A empresa 99999 não existe");
+        QTest::newRow("negative") << -1.0 << QStringLiteral("A empresa -1 não existe");
+    }
+
+    void setEmpresaRefusesAnotherPlant()
+    {
+        QFETCH(double, codigo);
+        QFETCH(QString, refusal);
+        QCOMPARE(connect(QStringLiteral("DEFAULT COMPANY=2")), 0);
+        QCOMPARE(SetEmpresa(codigo), 1);
+        QVERIFY2(lastError().contains(refusal), qPrintable(lastError()));
+        QCOMPARE(currentCompany(), 2.0);
     }
 
     void setEmpresaWithoutConnection()

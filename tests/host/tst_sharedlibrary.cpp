@@ -111,7 +111,7 @@ private Q_SLOTS:
         const QStringList lines =
             runHost({QStringLiteral("load"), QStringLiteral("connect-null"),
                      QStringLiteral("connect:") + spaced, QStringLiteral("connect:") + good,
-                     QStringLiteral("company:7"), QStringLiteral("modeless"), QStringLiteral("modeless"),
+                     QStringLiteral("company:2"), QStringLiteral("modeless"), QStringLiteral("modeless"),
                      QStringLiteral("exit"), QStringLiteral("exit"), QStringLiteral("unload")});
         QCOMPARE(lines.size(), 10);
         QVERIFY2(lines[1].startsWith(QStringLiteral("connect-null 1 ")) && lines[1].size() > 20,

@@ -10,6 +10,7 @@
 #include "session/SessionFixture.h"
 #include "session/SystemEncoding.h"
 #include "session/U_Global_Library.h"
+#include "suitedb/SqliteHandle.h"
 #include "suitedb/SuiteDatabase.h"
 #include "support/Exceptions.h"
 #include "support/MessageCatcher.h"
@@ -82,6 +83,10 @@ private Q_SLOTS:
         suitedb::addUser(m_path, kUser, kPassword);
         suitedb::grantCompany(m_path, kUser, 1);
         suitedb::setRolePassword(m_path, kRolePassword);
+        // The company the connection text names must exist.
+        suitedb::execSql(
+            suitedb::openSqlite(m_path, false).get(),
+            "INSERT INTO KEPLO_FIS_EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico Um')");
     }
 
     // One session with every kind of failure; each channel is then searched for the secrets.

@@ -31,14 +31,16 @@ class tst_PdfBatch : public QObject {
         QString err;
     };
 
-    static Run runHost(const WindowFixture &plant, const QStringList &arguments)
+    // `company`: the connection text's DEFAULT COMPANY.
+    static Run runHost(const WindowFixture &plant, const QStringList &arguments,
+                       const QString &company = QStringLiteral("1"))
     {
         QFile connection(plant.dir.filePath(QStringLiteral("connection.txt")));
         if (!connection.open(QIODevice::WriteOnly))
             return {};
         connection.write(
-            QStringLiteral("SERVER NAME=sqlite:%1\nUSER NAME=DEMO\nPASSWORD=demo\nDEFAULT COMPANY=1\n")
-                .arg(plant.path)
+            QStringLiteral("SERVER NAME=sqlite:%1\nUSER NAME=DEMO\nPASSWORD=demo\nDEFAULT COMPANY=%2\n")
+                .arg(plant.path, company)
                 .toLocal8Bit());
         connection.close();
         QProcess host;
@@ -214,22 +216,50 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("company"); // DEFAULT COMPANY
         QTest::newRow("unknown family") << QStringList{QStringLiteral("--familia"), QStringLiteral("999")}
-                                        << 1 << "Família de Rendimento não encontrada no Sistema!";
+                                        << 1 << "Família de Rendimento não encontrada no Sistema!"
+                                        << "1";
         QTest::newRow("unknown qualification")
             << QStringList{QStringLiteral("--habilitacao"), QStringLiteral("999")} << 1
-            << "Habilitação não encontrada!";
+            << "Habilitação não encontrada!"
+            << "1";
         QTest::newRow("reversed deboning period")
             << QStringList{QStringLiteral("--desossa"),
                            QStringLiteral("10/03/2024 06:00:01:10/03/2024 06:00:00")}
-            << 1 << "Data Final maior do que a data Inicial !";
+            << 1 << "Data Final maior do que a data Inicial !"
+            << "1";
         QTest::newRow("line of another company")
             << QStringList{QStringLiteral("--linha"), QStringLiteral("6")} << 1
-            << "A linha de produção 6 não existe";
+            << "A linha de produção 6 não existe"
+            << "1";
         QTest::newRow("bad date") << QStringList{QStringLiteral("--abate"), QStringLiteral("2024-03-10")} << 1
-                                  << "Data inválida em abate";
+                                  << "Data inválida em abate"
+                                  << "1";
         QTest::newRow("unknown option") << QStringList{QStringLiteral("--linhas"), QStringLiteral("1")} << 2
-                                        << "Opção desconhecida: linhas";
+                                        << "Opção desconhecida: linhas"
+                                        << "1";
+
+        // Another plant's report, never silently.
+        QTest::newRow("company without a right")
+            << QStringList{QStringLiteral("--company"), QStringLiteral("3")} << 1
+            << "O usuário não tem acesso à empresa 3"
+            << "1";
+        QTest::newRow("no such company") << QStringList{QStringLiteral("--company"), QStringLiteral("99999")}
+                                         << 1 << "A empresa 99999 não existe"
+                                         << "1";
+        QTest::newRow("negative company") << QStringList{QStringLiteral("--company"), QStringLiteral("-1")}
+                                          << 1 << "A empresa -1 não existe"
+                                          << "1";
+        QTest::newRow("default company not a number")
+            << QStringList() << 1 << "não é um código de empresa: \"1; DROP TABLE X\""
+            << "1; DROP TABLE X";
+        QTest::newRow("default company with a decimal point")
+            << QStringList() << 1 << "não é um código de empresa: \"1.5\""
+            << "1.5";
+        QTest::newRow("default company without a right")
+            << QStringList() << 1 << "O usuário não tem acesso à empresa 3"
+            << "3";
     }
 
     void hostRefusesBadRequestsAndLeavesNoFile()
@@ -237,10 +267,11 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
+        QFETCH(QString, company);
         WindowFixture plant;
         plant.create(1, 20);
         const QString pdf = plant.dir.filePath(QStringLiteral("mapa.pdf"));
-        const Run run = runHost(plant, QStringList{QStringLiteral("--out"), pdf} + arguments);
+        const Run run = runHost(plant, QStringList{QStringLiteral("--out"), pdf} + arguments, company);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());

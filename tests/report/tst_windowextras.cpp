@@ -7,6 +7,7 @@
 #include "report/window/LocalSettings.h"
 #include "report/window/SavedFilters.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
+#include "session/CompanyCheck.h"
 #include "support/Exceptions.h"
 #include "support/MessageCatcher.h"
 #include "support/ModalWatch.h"
@@ -260,6 +261,46 @@ private Q_SLOTS:
         QVERIFY(w.edtOrdemProducao()->toPlainText().isEmpty());
         QVERIFY(!w.CkB_ExibirLegenda()->isChecked());
         QVERIFY(!w.cbFiltrarDataAbate()->isChecked());
+    }
+
+    // The window's outputs print nothing for a session company the user may not reach (selected
+    // past SetEmpresa, or a right taken away since): the request refuses it and writes no file.
+    void anotherPlantIsRefused_data()
+    {
+        QTest::addColumn<int>("company");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("workbook, no right")
+            << 3 << QStringLiteral(".xlsx") << QStringLiteral("O usuário não tem acesso à empresa 3");
+        QTest::newRow("CSV, no such company")
+            << 99999 << QStringLiteral(".csv") << QStringLiteral("A empresa 99999 não existe");
+        QTest::newRow("PDF, no right")
+            << 3 << QStringLiteral(".pdf") << QStringLiteral("O usuário não tem acesso à empresa 3");
+    }
+
+    void anotherPlantIsRefused()
+    {
+        QFETCH(int, company);
+        QFETCH(QString, suffix);
+        QFETCH(QString, refusal);
+        TF_RMapeamentoDesossaV6 &w = showWindow();
+        db::Query select(plant->session->DBXConnection,
+                         {QStringLiteral("BEGIN KEPLO.PKG_KEPLO.SET_EMPRESA(:empresa); END;")});
+        select.bindDouble(QStringLiteral("empresa"), company);
+        select.execute();
+        QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("mapa") + suffix);
+        const auto refused = test::thrownMessage<session::CompanyRefused>([&] {
+            if (suffix == QLatin1String(".xlsx"))
+                w.exportSpreadsheet(path);
+            else if (suffix == QLatin1String(".csv"))
+                w.exportCsv(path);
+            else
+                w.printToPdf(path);
+        });
+        QVERIFY2(refused && refused->contains(refusal),
+                 qPrintable(refused.value_or(QStringLiteral("written"))));
+        QVERIFY(!QFile::exists(path));
     }
 
     // The window's workbook: the same rows as the request, a legend sheet with the line that

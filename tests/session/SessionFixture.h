@@ -2,7 +2,7 @@
 
 // A suite database in a temporary folder for the session and the host interface: the schema,
 // user TESTE with its role password, and three companies (1 with a BMP logo, 2 without a logo
-// or city, 3 whose logo is not a picture).
+// or city, 3 whose logo is not a picture); TESTE may reach 1 and 2, not 3.
 
 #include "session/RolePasswordSetting.h"
 #include "suitedb/SuiteFixture.h"
@@ -43,6 +43,7 @@ public:
         addCompany(raw.db.get(), 2, QStringLiteral("Frigorífico Dois"), QVariant(), QVariant());
         addCompany(raw.db.get(), 3, QStringLiteral("Frigorífico Três"), QStringLiteral("Goiânia"),
                    QByteArray("not a picture"));
+        suitedb::grantCompany(raw.db.get(), suitedb::test::kUser, 2);
     }
 
     bool isValid() const { return m_dir.isValid() && !m_path.isEmpty(); }

@@ -85,7 +85,11 @@ private Q_SLOTS:
     {
         QFETCH(double, company);
         QFETCH(bool, found);
-        module->SetEmpresa(company);
+        // Straight to the session: SetEmpresa refuses companies the user may not reach.
+        db::Query select(module->DBXConnection,
+                         {QStringLiteral("BEGIN KEPLO.PKG_KEPLO.SET_EMPRESA(:empresa); END;")});
+        select.bindDouble(QStringLiteral("empresa"), company);
+        select.execute();
         const std::optional<QImage> logo = CarregaLogotipoEmpresa();
         QCOMPARE(logo.has_value(), found);
         if (found) {

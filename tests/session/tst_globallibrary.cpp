@@ -1,5 +1,6 @@
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "session/CompanyCheck.h"
 #include "session/SessionFixture.h"
 #include "session/U_Global_Library.h"
 #include "suitedb/EmbeddedSession.h"
@@ -70,20 +71,38 @@ private Q_SLOTS:
         QCOMPARE(session::Global_Library, nullptr);
     }
 
+    // No company named selects 0, as the host's text may leave it out; any other text must name a
+    // company the user may reach, or the connection is refused with the reason and stays closed.
     void setUpSelectsDefaultCompany_data()
     {
         QTest::addColumn<bool>("present");
         QTest::addColumn<QString>("value");
         QTest::addColumn<double>("company");
-        QTest::newRow("absent") << false << QString() << 0.0;
-        QTest::newRow("empty") << true << QString() << 0.0;
-        QTest::newRow("not a number") << true << QStringLiteral("abc") << 0.0;
-        QTest::newRow("digits then letters") << true << QStringLiteral("7a") << 0.0;
-        QTest::newRow("whole") << true << QStringLiteral("7") << 7.0;
-        QTest::newRow("blanks around") << true << QStringLiteral(" 7 ") << 7.0;
-        QTest::newRow("decimal comma") << true << QStringLiteral("7,5") << 7.5;
-        QTest::newRow("decimal point is no number") << true << QStringLiteral("7.5") << 0.0;
-        QTest::newRow("infinity") << true << QStringLiteral("inf") << 0.0;
+        QTest::addColumn<QString>("refusal"); // empty: connects
+        const QString notACode = QStringLiteral("não é um código de empresa");
+        QTest::newRow("absent") << false << QString() << 0.0 << QString();
+        QTest::newRow("empty") << true << QString() << 0.0 << QString();
+        QTest::newRow("blanks") << true << QStringLiteral("  ") << 0.0 << QString();
+        QTest::newRow("whole") << true << QStringLiteral("2") << 2.0 << QString();
+        QTest::newRow("blanks around") << true << QStringLiteral(" 2 ") << 2.0 << QString();
+        QTest::newRow("whole with decimal comma") << true << QStringLiteral("1,0") << 1.0 << QString();
+        QTest::newRow("not a number") << true << QStringLiteral("abc") << -1.0 << notACode;
+        QTest::newRow("digits then letters") << true << QStringLiteral("7a") << -1.0 << notACode;
+        QTest::newRow("statement") << true << QStringLiteral("1; DROP TABLE X") << -1.0
+                                   << QStringLiteral("\"1; DROP TABLE X\"");
+        QTest::newRow("decimal comma") << true << QStringLiteral("1,5") << -1.0 << notACode;
+        QTest::newRow("decimal point is no number") << true << QStringLiteral("1.5") << -1.0 << notACode;
+        QTest::newRow("infinity") << true << QStringLiteral("inf") << -1.0 << notACode;
+        QTest::newRow("NaN") << true << QStringLiteral("NaN") << -1.0 << notACode;
+        QTest::newRow("zero") << true << QStringLiteral("0") << -1.0
+                              << QStringLiteral("A empresa 0 não existe");
+        QTest::newRow("no such company")
+            << true << QStringLiteral("99999") << -1.0 << QStringLiteral("A empresa 99999 não existe");
+        QTest::newRow("negative") << true << QStringLiteral("-1") << -1.0
+                                  << QStringLiteral("A empresa -1 não existe");
+        QTest::newRow("no right to it")
+            << true << QStringLiteral("3") << -1.0
+            << QStringLiteral("O usuário não tem acesso à empresa 3 (Frigorífico Três)");
     }
 
     void setUpSelectsDefaultCompany()
@@ -91,14 +110,51 @@ private Q_SLOTS:
         QFETCH(bool, present);
         QFETCH(QString, value);
         QFETCH(double, company);
+        QFETCH(QString, refusal);
         TGlobal_Library module;
         setConnectionParams(module.DBXConnection);
         if (present)
             module.DBXConnection.setParam(TGlobal_Library::DefaultCompany, value);
-        module.DBXConnection.open();
+        const auto refused =
+            test::thrownMessage<session::CompanyRefused>([&] { module.DBXConnection.open(); });
+        if (!refusal.isEmpty()) {
+            QVERIFY2(refused && refused->contains(refusal),
+                     qPrintable(refused.value_or(QStringLiteral("connected"))));
+            QVERIFY(!module.DBXConnection.isOpen());
+            return;
+        }
+        QVERIFY2(!refused, qPrintable(*refused));
         QVERIFY(module.DBXConnection.embeddedSession()->roleEnabled());
         QCOMPARE(numberText(module.DBXConnection), QStringLiteral("1,5"));
         QCOMPARE(currentCompany(module.DBXConnection), company);
+    }
+
+    // Refused, SetEmpresa leaves the session's company as it was.
+    void setEmpresaRefuses_data()
+    {
+        QTest::addColumn<double>("codigo");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("no right to it") << 3.0 << QStringLiteral("O usuário não tem acesso à empresa 3");
+        QTest::newRow("no such company") << 99999.0 << QStringLiteral("A empresa 99999 não existe");
+        QTest::newRow("negative") << -1.0 << QStringLiteral("A empresa -1 não existe");
+        QTest::newRow("zero") << 0.0 << QStringLiteral("A empresa 0 não existe");
+        QTest::newRow("fraction") << 1.5 << QStringLiteral("O código de empresa 1,5 não é válido");
+        QTest::newRow("NaN") << qQNaN() << QStringLiteral("não é válido");
+    }
+
+    void setEmpresaRefuses()
+    {
+        QFETCH(double, codigo);
+        QFETCH(QString, refusal);
+        TGlobal_Library module;
+        setConnectionParams(module.DBXConnection);
+        module.DBXConnection.setParam(TGlobal_Library::DefaultCompany, QStringLiteral("1"));
+        module.DBXConnection.open();
+        module.SetEmpresa(2);
+        const auto refused = test::thrownMessage<session::CompanyRefused>([&] { module.SetEmpresa(codigo); });
+        QVERIFY2(refused && refused->contains(refusal),
+                 qPrintable(refused.value_or(QStringLiteral("selected"))));
+        QCOMPARE(currentCompany(module.DBXConnection), 2.0);
     }
 
     void setEmpresaLastsUntilReconnect()
@@ -107,8 +163,8 @@ private Q_SLOTS:
         setConnectionParams(module.DBXConnection);
         module.DBXConnection.setParam(TGlobal_Library::DefaultCompany, QStringLiteral("1"));
         module.DBXConnection.open();
-        module.SetEmpresa(7);
-        QCOMPARE(currentCompany(module.DBXConnection), 7.0);
+        module.SetEmpresa(2);
+        QCOMPARE(currentCompany(module.DBXConnection), 2.0);
         QCOMPARE(module.DBXConnection.param(TGlobal_Library::DefaultCompany), QStringLiteral("1"));
         module.DBXConnection.close();
         module.DBXConnection.open();

@@ -7,6 +7,7 @@
 #include "report/layout/DeboningMapReport.h"
 #include "report/layout/LegendReconciliation.h"
 #include "reporting/output/PdfDevice.h"
+#include "session/CompanyCheck.h"
 #include "session/DatabaseRoutines.h"
 
 namespace r13::report {
@@ -26,6 +27,11 @@ DeboningMapRun::~DeboningMapRun() = default;
 
 bool DeboningMapRun::open(db::Connection &connection, RelatorioParametros request, double codigoEmpresa)
 {
+    // The logo is the session company's and the lines are the chosen line's company's: neither may
+    // be a plant the user cannot reach (a right may have been taken since the choice was made).
+    session::checkCurrentCompany(connection);
+    if (codigoEmpresa != 0)
+        session::checkCompany(connection, codigoEmpresa);
     if (!m_data)
         m_data = std::make_unique<DeboningMapData>(connection);
     m_report->setPipeline(&m_data->ppBDEPipeline1);

@@ -31,7 +31,9 @@ public:
     // Reads the report rows for `request` on `connection` (the first request's connection serves
     // every later one and must outlive this object), then whether the footer prints the date of
     // issue for the chosen line's company `codigoEmpresa`, and hands the report the snapshot with
-    // that flag. Returns the flag. Throws DbError; the report then keeps the last snapshot.
+    // that flag. Returns the flag. Refuses first (session::CompanyRefused) when the session's
+    // company or the line's is one the user may not reach. Throws DbError; the report then keeps
+    // the last snapshot.
     bool open(db::Connection &connection, RelatorioParametros request, double codigoEmpresa);
 
     // The open request's pages, and the files of its outputs, each whole or not at all: the PDF;
