@@ -57,6 +57,16 @@ private Q_SLOTS:
                                     << QStringLiteral("--modeless");
         QTest::newRow("pdf -h") << host << QStringList{QStringLiteral("pdf"), QStringLiteral("-h")}
                                 << name + QStringLiteral(" pdf [options]") << QStringLiteral("--out");
+        // Where the passwords go instead of the command line.
+        QTest::newRow("pdf --help, password")
+            << host << QStringList{QStringLiteral("pdf"), QStringLiteral("--help")}
+            << name + QStringLiteral(" pdf [options]") << QStringLiteral("R13_PASSWORD");
+        QTest::newRow("run --help, password")
+            << host << QStringList{QStringLiteral("run"), QStringLiteral("--help")}
+            << name + QStringLiteral(" run [options]") << QStringLiteral("R13_PASSWORD");
+        QTest::newRow("demo-db --help, password files")
+            << host << QStringList{QStringLiteral("demo-db"), QStringLiteral("--help")}
+            << name + QStringLiteral(" demo-db [options] ARQUIVO") << QStringLiteral("--role-password-file");
 #ifndef Q_OS_WIN
         QTest::newRow("called by another name")
             << files.filePath(QStringLiteral("anfitriao"))
@@ -152,6 +162,88 @@ private Q_SLOTS:
         QCOMPARE(host.exitStatus(), QProcess::NormalExit);
         QVERIFY2(errors.contains(message), qPrintable(errors));
         QCOMPARE(host.exitCode(), exitCode);
+    }
+
+    // demo-db takes its passwords from files, pdf the user's from R13_PASSWORD: a plant made and
+    // reported on with no password on any command line, and none printed.
+    void passwordsStayOffTheCommandLine()
+    {
+        const QString user = QStringLiteral("senha do usuário ;=x");
+        const QString role = QStringLiteral("papel \"secreto\"");
+        QFile userFile(files.filePath(QStringLiteral("usuario.txt")));
+        QVERIFY(userFile.open(QIODevice::WriteOnly));
+        userFile.write((user + QStringLiteral("\r\nresto ignorado\n")).toLocal8Bit());
+        userFile.close();
+        QFile roleFile(files.filePath(QStringLiteral("papel.txt")));
+        QVERIFY(roleFile.open(QIODevice::WriteOnly));
+        roleFile.write(role.toLocal8Bit());
+        roleFile.close();
+        const QString plant = files.filePath(QStringLiteral("senhas.db"));
+        QProcess demo;
+        demo.start(QStringLiteral(R13_HOST_PROGRAM),
+                   {QStringLiteral("demo-db"), plant, QStringLiteral("--days"), QStringLiteral("1"),
+                    QStringLiteral("--carcasses-per-day"), QStringLiteral("5"), QStringLiteral("--force"),
+                    QStringLiteral("--password-file"), userFile.fileName(),
+                    QStringLiteral("--role-password-file"), roleFile.fileName()});
+        QVERIFY(demo.waitForFinished(120000));
+        const QString demoOut = QString::fromLocal8Bit(demo.readAllStandardOutput());
+        QVERIFY2(demo.exitCode() == 0, qPrintable(QString::fromLocal8Bit(demo.readAllStandardError())));
+        QVERIFY2(!demoOut.contains(QStringLiteral("senha do usuário")), qPrintable(demoOut));
+
+        QFile connection(files.filePath(QStringLiteral("sem-senha.txt")));
+        QVERIFY(connection.open(QIODevice::WriteOnly));
+        // A wrong PASSWORD line: the variable's value comes first and counts.
+        connection.write(
+            QStringLiteral("SERVER NAME=sqlite:%1\nUSER NAME=DEMO\nPASSWORD=errada\nDEFAULT COMPANY=1\n")
+                .arg(plant)
+                .toLocal8Bit());
+        connection.close();
+        QProcess pdf;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("R13_PASSWORD"), user);
+        environment.insert(QStringLiteral("R13_ROLE_PASSWORD"), role);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        pdf.setProcessEnvironment(environment);
+        const QString csv = files.filePath(QStringLiteral("senhas.csv"));
+        pdf.start(QStringLiteral(R13_HOST_PROGRAM),
+                  {QStringLiteral("pdf"), QStringLiteral("--connection"),
+                   QLatin1Char('@') + connection.fileName(), QStringLiteral("--csv"), csv,
+                   QStringLiteral("--library"), QStringLiteral(R13_LIBRARY_PATH)});
+        QVERIFY(pdf.waitForFinished(120000));
+        QVERIFY2(pdf.exitCode() == 0, qPrintable(QString::fromLocal8Bit(pdf.readAllStandardError())));
+        QVERIFY(QFile::exists(csv));
+    }
+
+    void demoDbRefuses_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QString empty = files.filePath(QStringLiteral("vazio.txt"));
+        QFile(empty).open(QIODevice::WriteOnly);
+        QTest::newRow("password and its file")
+            << QStringList{QStringLiteral("--password"), QStringLiteral("x"),
+                           QStringLiteral("--password-file"), empty}
+            << QStringLiteral("Use --password ou --password-file, não os dois.");
+        QTest::newRow("no such file") << QStringList{QStringLiteral("--role-password-file"),
+                                                     files.filePath(QStringLiteral("nenhum.txt"))}
+                                      << QStringLiteral("Não foi possível ler o arquivo de senha");
+        QTest::newRow("empty file") << QStringList{QStringLiteral("--password-file"), empty}
+                                    << QStringLiteral("não tem a senha na primeira linha");
+    }
+
+    void demoDbRefuses()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const QString plant = files.filePath(QStringLiteral("recusado.db"));
+        QProcess host;
+        host.start(QStringLiteral(R13_HOST_PROGRAM),
+                   QStringList{QStringLiteral("demo-db"), plant} + arguments);
+        QVERIFY(host.waitForFinished(120000));
+        const QString errors = QString::fromLocal8Bit(host.readAllStandardError());
+        QVERIFY2(errors.contains(message), qPrintable(errors));
+        QCOMPARE(host.exitCode(), 2);
+        QVERIFY(!QFile::exists(plant));
     }
 };
 

@@ -1,6 +1,8 @@
 // r13-host demo-db FILE [--days N] [--carcasses-per-day M] [--seed S] [--end-date dd/mm/yyyy]
-//                      [--user U] [--password P] [--role-password R] [--force]
+//                      [--user U] [--password P|--password-file F] [--role-password R|--role-password-file F]
+//                      [--force]
 #include "Commands.h"
+#include "Secrets.h"
 #include "formats/DateTexts.h"
 #include "suitedb/DemoPlant.h"
 
@@ -9,6 +11,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace r13::host {
 
@@ -19,6 +22,28 @@ bool readNumber(const QString &text, qint64 low, qint64 high, qint64 &value)
     bool ok = false;
     value = text.toLongLong(&ok);
     return ok && value >= low && value <= high;
+}
+
+// One secret of the plant: from its option or the first line of its file option, else the
+// demo's own. Nothing, with the reason in `err`, when both are given or the file cannot be read.
+struct Secret {
+    QString value;
+    bool shown = false; // given on the command line or the demo's default: no secret to keep
+};
+
+std::optional<Secret> readSecret(const QCommandLineParser &parser, const QCommandLineOption &option,
+                                 const QCommandLineOption &fileOption, QTextStream &err)
+{
+    if (!parser.isSet(fileOption))
+        return Secret{parser.value(option), true};
+    if (parser.isSet(option)) {
+        err << QStringLiteral("Use --%1 ou --%1-file, não os dois.\n").arg(option.names().constFirst());
+        return std::nullopt;
+    }
+    const std::optional<QString> secret = secretFromFile(parser.value(fileOption), err);
+    if (!secret)
+        return std::nullopt;
+    return Secret{*secret, false};
 }
 
 } // namespace
@@ -43,13 +68,23 @@ int runDemoDb(const QStringList &arguments)
                                      QStringLiteral("dd/mm/aaaa"));
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("usuário (padrão DEMO)"),
                                   QStringLiteral("U"), QStringLiteral("DEMO"));
-    const QCommandLineOption password(QStringLiteral("password"), QStringLiteral("senha (padrão demo)"),
-                                      QStringLiteral("P"), QStringLiteral("demo"));
+    // A password on the command line is visible to every user of the computer: the file options
+    // keep it off.
+    const QCommandLineOption password(QStringLiteral("password"),
+                                      QStringLiteral("senha do usuário (padrão demo)"), QStringLiteral("P"),
+                                      QStringLiteral("demo"));
+    const QCommandLineOption passwordFile(
+        QStringLiteral("password-file"), QStringLiteral("lê a senha do usuário da primeira linha do ARQUIVO"),
+        QStringLiteral("ARQUIVO"));
     const QCommandLineOption rolePassword(QStringLiteral("role-password"),
                                           QStringLiteral("senha da atribuição KEPLO_USER (padrão demo-role)"),
                                           QStringLiteral("R"), QStringLiteral("demo-role"));
+    const QCommandLineOption rolePasswordFile(
+        QStringLiteral("role-password-file"),
+        QStringLiteral("lê a senha da atribuição da primeira linha do ARQUIVO"), QStringLiteral("ARQUIVO"));
     const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("substitui um arquivo existente"));
-    parser.addOptions({days, carcasses, seed, endDate, user, password, rolePassword, force});
+    parser.addOptions({days, carcasses, seed, endDate, user, password, passwordFile, rolePassword,
+                       rolePasswordFile, force});
     if (!parser.parse(arguments)) {
         err << parser.errorText() << '\n';
         return 2;
@@ -91,8 +126,14 @@ int runDemoDb(const QStringList &arguments)
         }
     }
     options.user = parser.value(user).trimmed().toUpper();
-    options.password = parser.value(password);
-    options.rolePassword = parser.value(rolePassword);
+    const std::optional<Secret> userPassword = readSecret(parser, password, passwordFile, err);
+    if (!userPassword)
+        return 2;
+    const std::optional<Secret> role = readSecret(parser, rolePassword, rolePasswordFile, err);
+    if (!role)
+        return 2;
+    options.password = userPassword->value;
+    options.rolePassword = role->value;
     options.force = parser.isSet(force);
 
     const QString path = parser.positionalArguments().constFirst();
@@ -103,12 +144,17 @@ int runDemoDb(const QStringList &arguments)
             << "Abates de " << formats::formatDate(summary.firstSlaughter) << " a "
             << formats::formatDate(summary.firstSlaughter.addDays(options.days - 1)) << ", desossa até "
             << formats::formatDate(summary.lastDeboning) << "; " << summary.rows << " linhas.\n"
-            << "A senha da atribuição KEPLO_USER é a de --role-password.\n\n"
+            << "A senha da atribuição KEPLO_USER é a de --role-password (ou de --role-password-file).\n\n"
             << "Texto de conexão:\n"
             << "SERVER NAME=sqlite:" << absolute << '\n'
-            << "USER NAME=" << options.user << '\n'
-            << "PASSWORD=" << options.password << '\n'
-            << "DEFAULT COMPANY=1\n";
+            << "USER NAME=" << options.user << '\n';
+        // A password that came from a file is not shown here either.
+        if (userPassword->shown)
+            out << "PASSWORD=" << options.password << '\n';
+        out << "DEFAULT COMPANY=1\n";
+        if (!userPassword->shown)
+            out << "(a senha, que não é mostrada, vai numa linha PASSWORD= ou em " << passwordVariable
+                << ")\n";
         return 0;
     } catch (const std::exception &error) {
         err << "Erro: " << QString::fromUtf8(error.what()) << '\n';

@@ -6,6 +6,7 @@
 // filters to a PDF file without a window (R13RenderPdf). Unset filters keep the window's defaults.
 #include "Commands.h"
 #include "HostLibrary.h"
+#include "Secrets.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -51,26 +52,6 @@ const Filter kOutputs[] = {
     {"json", "ARQUIVO", "grava também os quartos como registros de rastreabilidade (JSON)"},
 };
 
-std::optional<QByteArray> readConnectionText(const QString &text, QTextStream &err)
-{
-    if (!text.startsWith(QLatin1Char('@')))
-        return text.toLocal8Bit();
-    QFile file(text.mid(1));
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << QStringLiteral("Não foi possível ler o arquivo de conexão ")
-            << QDir::toNativeSeparators(file.fileName()) << QStringLiteral(": ") << file.errorString()
-            << '\n';
-        return std::nullopt;
-    }
-    QByteArray content = file.readAll();
-    if (content.contains('\0')) {
-        err << QStringLiteral("O arquivo de conexão ") << QDir::toNativeSeparators(file.fileName())
-            << QStringLiteral(" não é um arquivo de texto.\n");
-        return std::nullopt;
-    }
-    return content;
-}
-
 // What one run hands the library, read from the command line.
 struct PdfJob {
     QByteArray connectionText;
@@ -92,10 +73,8 @@ void addOptions(QCommandLineParser &parser)
         QStringLiteral("Gera o relatório R13 num arquivo PDF, sem abrir janelas."));
     parser.addHelpOption();
     parser.addOptions(
-        {QCommandLineOption(
-             QStringLiteral("connection"),
-             QStringLiteral("texto de conexão (linhas NOME=VALOR), ou @ARQUIVO para lê-lo de um arquivo"),
-             QStringLiteral("TEXTO|@ARQUIVO")),
+        {QCommandLineOption(QStringLiteral("connection"), connectionOptionHelp(),
+                            QStringLiteral("TEXTO|@ARQUIVO")),
          QCommandLineOption(QStringLiteral("out"), QStringLiteral("arquivo PDF a gerar"),
                             QStringLiteral("ARQUIVO")),
          QCommandLineOption(QStringLiteral("company"), QStringLiteral("empresa a selecionar (SetEmpresa)"),

@@ -6,11 +6,10 @@
 // its own: the library brings its own when the host has none.
 #include "Commands.h"
 #include "HostLibrary.h"
+#include "Secrets.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QTextStream>
@@ -49,10 +48,8 @@ std::optional<int> parseOptions(const QStringList &arguments, RunOptions &option
     parser.setApplicationDescription(QStringLiteral("Carrega a biblioteca do relatório R13 como o sistema "
                                                     "hospedeiro e abre o relatório."));
     parser.addHelpOption();
-    const QCommandLineOption connection(
-        QStringLiteral("connection"),
-        QStringLiteral("texto de conexão (linhas NOME=VALOR), ou @ARQUIVO para lê-lo de um arquivo"),
-        QStringLiteral("TEXTO|@ARQUIVO"));
+    const QCommandLineOption connection(QStringLiteral("connection"), connectionOptionHelp(),
+                                        QStringLiteral("TEXTO|@ARQUIVO"));
     const QCommandLineOption company(
         QStringLiteral("company"), QStringLiteral("empresa a selecionar (SetEmpresa)"), QStringLiteral("N"));
     const QCommandLineOption modal(QStringLiteral("modal"), QStringLiteral("janela modal (padrão)"));
@@ -86,23 +83,10 @@ std::optional<int> parseOptions(const QStringList &arguments, RunOptions &option
     }
     options.modal = !parser.isSet(modeless);
 
-    const QString text = parser.value(connection);
-    if (text.startsWith(QLatin1Char('@'))) {
-        QFile file(text.mid(1));
-        if (!file.open(QIODevice::ReadOnly)) {
-            err << QStringLiteral("Não foi possível ler o arquivo de conexão ")
-                << QDir::toNativeSeparators(file.fileName()) << ": " << file.errorString() << '\n';
-            return 1;
-        }
-        options.connectionText = file.readAll();
-        if (options.connectionText.contains('\0')) {
-            err << QStringLiteral("O arquivo de conexão ") << QDir::toNativeSeparators(file.fileName())
-                << QStringLiteral(" não é um arquivo de texto.\n");
-            return 1;
-        }
-    } else {
-        options.connectionText = text.toLocal8Bit();
-    }
+    const std::optional<QByteArray> connectionText = readConnectionText(parser.value(connection), err);
+    if (!connectionText)
+        return 1;
+    options.connectionText = *connectionText;
 
     if (parser.isSet(company)) {
         options.company = companyArgument(parser.value(company));
