@@ -5,14 +5,17 @@
 #include "reporting/layout/ReportGenerator.h"
 #include "reporting/layout/TextMeasurer.h"
 #include "reporting/model/Units.h"
+#include "reporting/output/PageArchive.h"
 #include "reporting/output/PageImage.h"
 #include "reporting/output/PageLayoutFor.h"
 #include "reporting/output/PdfDevice.h"
+#include "reporting/output/PrinterDevice.h"
 #include "support/DemoReport.h"
 #include "support/PdfText.h"
 
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -245,6 +248,54 @@ std::shared_ptr<PageSet> stylePages()
     return pages;
 }
 
+struct OddText {
+    const char *text;
+    char style;   // r(egular), b(old), i(talic)
+    bool covered; // an installed font draws every character: the file gives the text back
+};
+
+// Texts a database may hold: scripts the installed fonts cover, scripts none covers (drawn as
+// boxes), combining marks, emoji, right-to-left and mixed runs, in the styles a report uses.
+const OddText kOddTexts[] = {
+    {"Câmara fria nº 3, ação corretiva", 'r', true},
+    {"Ελληνικά: βοδινό κρέας", 'r', true},
+    {"Русский: говядина", 'b', true},
+    {"Հայերեն, ქართული", 'i', true},
+    {"नमस्ते", 'r', false},
+    {"বাংলা ভাষা", 'b', false},
+    {"தமிழ் மொழி", 'i', false},
+    {"ខ្មែរ", 'r', false},
+    {"සිංහල", 'r', false},
+    {"Lote 7 नमस्ते DIANT", 'b', false},
+    {"José Sa\u0303o Joa\u0303o", 'r', false},
+    {"Boi 🐂 7 DIANT 🥩", 'b', false},
+    {"牛肉 和牛 ロース", 'i', false},
+    {"UE - União Européia حلال", 'r', false},
+    {"בשר כשר", 'r', false},
+};
+
+std::shared_ptr<PageSet> oddTextPages()
+{
+    auto pages = std::make_shared<PageSet>();
+    pages->setTitle(QStringLiteral("Textos"));
+    Page &page = pages->appendPage();
+    double y = 10;
+    for (const OddText &odd : kOddTexts) {
+        ItemStyle style;
+        style.pointSize = 11;
+        style.bold = odd.style == 'b';
+        style.italic = odd.style == 'i';
+        PageItem item;
+        item.kind = PageItem::Kind::Text;
+        item.style = quint16(pages->addStyle(style));
+        item.setRect(QRectF(10, y, 190, 6));
+        item.text = QString::fromUtf8(odd.text);
+        page.items.push_back(item);
+        y += 8;
+    }
+    return pages;
+}
+
 } // namespace
 
 class PdfOutputTest : public QObject {
@@ -255,6 +306,7 @@ private Q_SLOTS:
     void writerDrawsWhatThePainterDrew();
     void screenShowsWhatThePainterDrew();
     void pageRangeAndTranslucentFallback();
+    void oddTextsOnEveryOutput();
 
 private:
     QTemporaryDir m_dir;
@@ -401,6 +453,48 @@ void PdfOutputTest::pageRangeAndTranslucentFallback()
     PdfDevice::write(*pages, direct);
     QCOMPARE(run(QStringLiteral("pdftotext"), {fallback, QStringLiteral("-")}),
              run(QStringLiteral("pdftotext"), {direct, QStringLiteral("-")}));
+}
+
+// No text crashes an output; the writer draws what Qt's writer draws (boxes where no font covers
+// a character) and gives back every text whose characters an installed font covers.
+void PdfOutputTest::oddTextsOnEveryOutput()
+{
+    R13_SKIP_WITHOUT_PDFTOTEXT();
+    const auto pages = oddTextPages();
+    const QString written = m_dir.filePath(QStringLiteral("odd-writer.pdf"));
+    const QString painted = m_dir.filePath(QStringLiteral("odd-painter.pdf"));
+    PdfDevice::write(*pages, written);
+    PdfDevice::writeWithPainter(*pages, painted);
+    QVERIFY(run(QStringLiteral("pdfinfo"), {written})
+                .contains(QRegularExpression(QStringLiteral("Producer: +R13"))));
+
+    const QImage before = pageImage(painted, 1, m_dir.filePath(QStringLiteral("odd-before")));
+    const QImage after = pageImage(written, 1, m_dir.filePath(QStringLiteral("odd-after")));
+    QVERIFY(!before.isNull() && !after.isNull());
+    const int pixels = before.width() * before.height();
+    const int light = differingPixels(before, after, 25), strong = differingPixels(before, after, 128);
+    QVERIFY2(light < pixels / 200 && strong < pixels / 5000,
+             qPrintable(QStringLiteral("%1 and %2 pixels").arg(light).arg(strong)));
+
+    const QStringList lines = run(QStringLiteral("pdftotext"), {written, QStringLiteral("-")})
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const OddText &odd : kOddTexts) {
+        if (odd.covered)
+            QVERIFY2(lines.contains(QString::fromUtf8(odd.text)), odd.text);
+    }
+
+    // The preview, the printer and the page archive draw or keep the same texts.
+    QVERIFY(!renderPageImage(*pages, 0, QSize(800, 1131)).isNull());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_dir.filePath(QStringLiteral("odd-printed.pdf")));
+    PrinterDevice::print(*pages, printer);
+    const QString archive = m_dir.filePath(QStringLiteral("odd.r13"));
+    PageArchive::save(*pages, archive);
+    const auto reopened = PageArchive::load(archive);
+    QCOMPARE(reopened->page(0).items.size(), pages->page(0).items.size());
+    for (size_t i = 0; i < pages->page(0).items.size(); ++i)
+        QCOMPARE(reopened->page(0).items[i].text, pages->page(0).items[i].text);
 }
 
 QTEST_MAIN(PdfOutputTest)

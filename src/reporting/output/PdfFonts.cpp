@@ -2,6 +2,7 @@
 
 #include "reporting/output/PdfFile.h"
 
+#include <QCryptographicHash>
 #include <cmath>
 
 namespace r13::reporting {
@@ -26,12 +27,19 @@ QString postScriptName(const QRawFont &font)
     return clean.isEmpty() ? QStringLiteral("Font") : clean;
 }
 
-// Six capitals that mark a subset, different for every face of the document.
-std::string subsetTag(int face)
+// Six capitals that mark a subset, taken from its content: documents merged later never give two
+// different subsets one name.
+std::string subsetTag(const QByteArray &program)
 {
+    const QByteArray digest = QCryptographicHash::hash(program, QCryptographicHash::Sha1);
+    quint64 value = 0;
+    for (int i = 0; i < 8; ++i)
+        value = value << 8 | quint8(digest.at(i));
     std::string tag(6, 'A');
-    for (int i = 5; i >= 0 && face > 0; --i, face /= 26)
-        tag[size_t(i)] = char('A' + face % 26);
+    for (char &c : tag) {
+        c = char('A' + value % 26);
+        value /= 26;
+    }
     return tag;
 }
 
@@ -65,12 +73,21 @@ std::string toUnicodeMap(const std::vector<QString> &text)
 
 } // namespace
 
+bool PdfFonts::isPlaceholder(const QRawFont &font)
+{
+    // Real faces have a size; a Type 1 face has no tables either, but a name and a size.
+    return !font.isValid() || (font.pixelSize() <= 0 && font.fontTable("head").isEmpty());
+}
+
 int PdfFonts::faceOf(const QRawFont &font)
 {
     for (const auto &[known, face] : m_known) {
         if (known == font)
             return face;
     }
+    // Tables first: a face without them may have no name to ask for either.
+    if (isPlaceholder(font) || font.fontTable("glyf").isEmpty())
+        throw PdfUnsupported();
     const QString key = font.familyName() + QLatin1Char('\n') + font.styleName() + QLatin1Char('\n') +
                         QString::number(font.weight()) + QLatin1Char('\n') +
                         QString::number(int(font.style()));
@@ -164,12 +181,12 @@ std::vector<int> PdfFonts::write(PdfFile &file) const
         const Face &face = m_faces[i];
         const TrueTypeSubset &outlines = *face.outlines;
         const double scale = 1000.0 / outlines.unitsPerEm();
-        const std::string name = subsetTag(int(i)) + '+' + postScriptName(face.font).toStdString();
+        const QByteArray program = outlines.subset(face.used);
+        const std::string name = subsetTag(program) + '+' + postScriptName(face.font).toStdString();
         const int type0 = file.reserve(), cidFont = file.reserve(), descriptor = file.reserve(),
                   fontFile = file.reserve(), toUnicode = file.reserve();
         ids.push_back(type0);
 
-        const QByteArray program = outlines.subset(face.used);
         PdfText dictionary;
         dictionary << "/Length1 ";
         dictionary.integer(program.size());
@@ -177,7 +194,7 @@ std::vector<int> PdfFonts::write(PdfFile &file) const
                          std::string_view(program.constData(), size_t(program.size())), FontFileLevel);
         file.writeStream(toUnicode, "", toUnicodeMap(face.text), FontFileLevel);
 
-        const bool italic = face.font.style() != QFont::StyleNormal;
+        const bool italic = outlines.italicAngle() != 0 || face.font.style() != QFont::StyleNormal;
         const QRectF box = outlines.boundingBox();
         PdfText &out = file.text();
         file.beginObject(descriptor);
@@ -186,10 +203,11 @@ std::vector<int> PdfFonts::write(PdfFile &file) const
         out.number(box.left() * scale) << ' ';
         out.number(box.top() * scale) << ' ';
         out.number(box.right() * scale) << ' ';
-        out.number(box.bottom() * scale) << "] /ItalicAngle " << (italic ? "-12" : "0") << " /Ascent ";
+        out.number(box.bottom() * scale) << "] /ItalicAngle ";
+        out.number(outlines.italicAngle()) << " /Ascent ";
         out.number(outlines.ascent() * scale) << " /Descent ";
         out.number(outlines.descent() * scale) << " /CapHeight ";
-        out.number(outlines.ascent() * scale)
+        out.number(outlines.capHeight() * scale)
             << " /StemV " << (face.font.weight() >= QFont::Bold ? "120" : "80") << " /FontFile2 ";
         out.integer(fontFile) << " 0 R >>";
         file.endObject();

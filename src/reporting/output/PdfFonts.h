@@ -20,6 +20,9 @@ public:
     // The number of `font`'s face (its resource /F<number>); throws PdfUnsupported for a face that
     // cannot be embedded this way.
     int faceOf(const QRawFont &font);
+    // Qt's stand-in for characters no installed font covers: a font without tables or a name,
+    // which draws every glyph as a box.
+    static bool isPlaceholder(const QRawFont &font);
     // Notes glyphs of face `face` drawn for `text` (the string they were shaped from).
     void use(int face, const QVector<quint32> &glyphs, const QString &text);
     int faceCount() const { return int(m_faces.size()); }

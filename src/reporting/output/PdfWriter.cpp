@@ -234,14 +234,18 @@ private:
             rect(item.x, item.y, item.width, item.height);
             m_out << "W n\n";
         }
-        if (!m_inText)
-            m_out << "BT\n";
-        m_inText = true;
         colour(style.textColor, false);
         const double left = x(item.x), top = double(item.y) * PointsPerMillimetre;
         for (const QGlyphRun &run : shaped.runs) {
             const QRawFont font = run.rawFont();
+            if (PdfFonts::isPlaceholder(font)) {
+                boxes(run, left, top);
+                continue;
+            }
             const int face = m_fonts.faceOf(font);
+            if (!m_inText)
+                m_out << "BT\n";
+            m_inText = true;
             const QVector<quint32> glyphs = run.glyphIndexes();
             m_fonts.use(face, glyphs, item.text);
             const double size = font.pixelSize() * PointsPerDot;
@@ -259,6 +263,28 @@ private:
             m_out << "Q\n";
             reset();
         }
+    }
+
+    // Characters no installed font covers, as Qt's PDF writer draws them: a filled square a little
+    // smaller than the advance, standing on the baseline.
+    void boxes(const QGlyphRun &run, double left, double top)
+    {
+        endText();
+        const QVector<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+        const QVector<QPointF> positions = run.positions();
+        bool any = false;
+        for (qsizetype k = 0; k < std::min(advances.size(), positions.size()); ++k) {
+            const double side = advances[k].x() - 3;
+            if (side <= 0)
+                continue;
+            m_out.number(left + positions[k].x() * PointsPerDot) << ' ';
+            m_out.number(m_height - top - (positions[k].y() - 3) * PointsPerDot) << ' ';
+            m_out.number(side * PointsPerDot) << ' ';
+            m_out.number(side * PointsPerDot) << " re ";
+            any = true;
+        }
+        if (any)
+            m_out << "f\n";
     }
 
     // Glyphs placed from the first one by their widths, with a correction wherever the shaped

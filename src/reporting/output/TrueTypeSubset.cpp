@@ -77,6 +77,10 @@ TrueTypeSubset::TrueTypeSubset(const QRawFont &font)
     m_ascent = s16(m_hhea, 4);
     m_descent = s16(m_hhea, 6);
     m_metricCount = int(u16(m_hhea, 34));
+    const QByteArray os2 = font.fontTable("OS/2");
+    m_capHeight = u16(os2, 0) >= 2 && os2.size() >= 90 ? s16(os2, 88) : m_ascent;
+    const QByteArray post = font.fontTable("post");
+    m_italicAngle = post.size() >= 8 ? qint32(u32(post, 4)) / 65536.0 : 0.0;
     m_glyphCount = int(u16(m_maxp, 4));
     const qsizetype locaEntries = m_loca.size() / (m_longOffsets ? 4 : 2);
     m_glyphCount = int(std::min<qsizetype>(m_glyphCount, locaEntries - 1));

@@ -22,6 +22,10 @@ public:
     QRectF boundingBox() const { return m_box; }
     int ascent() const { return m_ascent; }
     int descent() const { return m_descent; }
+    // Height of capitals (the ascent where the face does not give it).
+    int capHeight() const { return m_capHeight; }
+    // Degrees counter-clockwise from the vertical, negative for faces leaning right.
+    double italicAngle() const { return m_italicAngle; }
     int advance(quint32 glyph) const;
 
     // The face with the outlines of `used` glyphs (indexed by glyph; .notdef and the parts of
@@ -34,7 +38,8 @@ private:
     bool m_valid = false;
     int m_glyphCount = 0;
     int m_unitsPerEm = 1000;
-    int m_ascent = 0, m_descent = 0, m_metricCount = 0;
+    int m_ascent = 0, m_descent = 0, m_capHeight = 0, m_metricCount = 0;
+    double m_italicAngle = 0;
     bool m_longOffsets = false;
     QRectF m_box;
     QByteArray m_head, m_hhea, m_maxp, m_hmtx, m_loca, m_glyf, m_cvt, m_fpgm, m_prep;
