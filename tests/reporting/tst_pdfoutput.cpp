@@ -250,8 +250,8 @@ std::shared_ptr<PageSet> stylePages()
 
 struct OddText {
     const char *text;
-    char style;   // r(egular), b(old), i(talic)
-    bool covered; // an installed font draws every character: the file gives the text back
+    char style;    // r(egular), b(old), i(talic)
+    bool extracts; // the file gives the text back: all but texts drawn as boxes alone
 };
 
 // Texts a database may hold: scripts the installed fonts cover, scripts none covers (drawn as
@@ -266,18 +266,19 @@ const OddText kOddTexts[] = {
     {"தமிழ் மொழி", 'i', false},
     {"ខ្មែរ", 'r', false},
     {"සිංහල", 'r', false},
-    {"Lote 7 नमस्ते DIANT", 'b', false},
-    {"José Sa\u0303o Joa\u0303o", 'r', false},
-    {"Boi 🐂 7 DIANT 🥩", 'b', false},
-    {"牛肉 和牛 ロース", 'i', false},
-    {"UE - União Européia حلال", 'r', false},
-    {"בשר כשר", 'r', false},
+    {"Lote 7 नमस्ते DIANT", 'b', true},
+    {"José Sa\u0303o Joa\u0303o", 'r', true},
+    {"Boi 🐂 7 DIANT 🥩", 'b', true},
+    {"牛肉 和牛 ロース", 'i', true},
+    {"UE - União Européia حلال", 'r', true},
+    {"בשר כשר", 'r', true},
 };
 
 std::shared_ptr<PageSet> oddTextPages()
 {
     auto pages = std::make_shared<PageSet>();
     pages->setTitle(QStringLiteral("Textos"));
+    pages->addName(QStringLiteral("Texto"));
     Page &page = pages->appendPage();
     double y = 10;
     for (const OddText &odd : kOddTexts) {
@@ -456,7 +457,7 @@ void PdfOutputTest::pageRangeAndTranslucentFallback()
 }
 
 // No text crashes an output; the writer draws what Qt's writer draws (boxes where no font covers
-// a character) and gives back every text whose characters an installed font covers.
+// a character, synthetic bold and italic) and gives back every text it drew with glyphs.
 void PdfOutputTest::oddTextsOnEveryOutput()
 {
     R13_SKIP_WITHOUT_PDFTOTEXT();
@@ -476,10 +477,12 @@ void PdfOutputTest::oddTextsOnEveryOutput()
     QVERIFY2(light < pixels / 200 && strong < pixels / 5000,
              qPrintable(QStringLiteral("%1 and %2 pixels").arg(light).arg(strong)));
 
+    // pdftotext marks right-to-left words with embedding controls, which are no part of the text.
     const QStringList lines = run(QStringLiteral("pdftotext"), {written, QStringLiteral("-")})
+                                  .remove(QRegularExpression(QStringLiteral("[\u202a-\u202e]")))
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const OddText &odd : kOddTexts) {
-        if (odd.covered)
+        if (odd.extracts)
             QVERIFY2(lines.contains(QString::fromUtf8(odd.text)), odd.text);
     }
 

@@ -88,9 +88,10 @@ int PdfFonts::faceOf(const QRawFont &font)
     // Tables first: a face without them may have no name to ask for either.
     if (isPlaceholder(font) || font.fontTable("glyf").isEmpty())
         throw PdfUnsupported();
-    const QString key = font.familyName() + QLatin1Char('\n') + font.styleName() + QLatin1Char('\n') +
-                        QString::number(font.weight()) + QLatin1Char('\n') +
-                        QString::number(int(font.style()));
+    // One face of a file however many styles ask for it: a fallback face drawn bold or slanted by
+    // Qt is the same outlines.
+    const QString key =
+        font.familyName() + QLatin1Char('\n') + QString::fromLatin1(font.fontTable("head").toHex());
     int face = -1;
     for (size_t i = 0; i < m_faces.size(); ++i) {
         if (m_faces[i].key == key)
@@ -109,62 +110,35 @@ int PdfFonts::faceOf(const QRawFont &font)
     return face;
 }
 
-void PdfFonts::use(int face, const QVector<quint32> &glyphs, const QString &text)
+void PdfFonts::use(int face, const QVector<quint32> &glyphs)
 {
     Face &f = m_faces[size_t(face)];
-    bool unknown = false;
     for (const quint32 g : glyphs) {
-        if (g >= f.used.size())
-            continue;
-        f.used[g] = true;
-        unknown = unknown || f.text[g].isEmpty();
+        if (g < f.used.size())
+            f.used[g] = true;
     }
-    if (unknown)
-        learnText(f, glyphs, text);
 }
 
-// Pairs glyphs with the characters they were shaped from, left to right: a glyph of a character's
-// own is that character; any other (a ligature) stands for the characters up to the next glyph's.
-void PdfFonts::learnText(Face &face, const QVector<quint32> &glyphs, const QString &text)
+bool PdfFonts::canMap(int face, const QVector<quint32> &glyphs, QStringView text) const
 {
-    std::vector<std::pair<QString, quint32>> chars;
-    for (int i = 0; i < int(text.size()); ++i) {
-        const int length = text[i].isHighSurrogate() && i + 1 < int(text.size()) ? 2 : 1;
-        const QString c = text.mid(i, length);
-        const QVector<quint32> own = face.font.glyphIndexesForString(c);
-        chars.emplace_back(c, own.isEmpty() ? quint32(0) : own.first());
-        i += length - 1;
-    }
-    const auto note = [&face](quint32 glyph, const QString &characters) {
-        if (glyph < face.text.size() && face.text[glyph].isEmpty() && glyph != 0)
-            face.text[glyph] = characters;
-    };
-    const auto find = [&chars](quint32 glyph, size_t from) {
-        for (size_t at = from; at < chars.size(); ++at) {
-            if (chars[at].second == glyph)
-                return at;
-        }
-        return chars.size();
-    };
-    // A run is one line of the text, so its first glyph may lie anywhere in the text.
-    size_t next = 0;
+    const Face &f = m_faces[size_t(face)];
+    if (glyphs.size() != text.size())
+        return false;
     for (qsizetype k = 0; k < glyphs.size(); ++k) {
         const quint32 g = glyphs[k];
-        size_t at = find(g, next);
-        if (at == chars.size())
-            at = find(g, 0);
-        if (at < chars.size()) {
-            note(g, chars[at].first);
-            next = at + 1;
-            continue;
-        }
-        const bool last = k + 1 == glyphs.size();
-        QString characters;
-        for (at = next;
-             at < chars.size() && (last || chars[at].second != glyphs[k + 1]) && characters.size() < 8; ++at)
-            characters += chars[at].first;
-        note(g, characters);
-        next = at;
+        // .notdef stands for any character no glyph draws.
+        if (g == 0 || g >= f.text.size() || (!f.text[g].isEmpty() && f.text[g] != QString(text[k])))
+            return false;
+    }
+    return true;
+}
+
+void PdfFonts::map(int face, const QVector<quint32> &glyphs, QStringView text)
+{
+    Face &f = m_faces[size_t(face)];
+    for (qsizetype k = 0; k < glyphs.size() && k < text.size(); ++k) {
+        if (glyphs[k] < f.text.size() && f.text[glyphs[k]].isEmpty())
+            f.text[glyphs[k]] = text[k];
     }
 }
 
@@ -194,7 +168,7 @@ std::vector<int> PdfFonts::write(PdfFile &file) const
                          std::string_view(program.constData(), size_t(program.size())), FontFileLevel);
         file.writeStream(toUnicode, "", toUnicodeMap(face.text), FontFileLevel);
 
-        const bool italic = outlines.italicAngle() != 0 || face.font.style() != QFont::StyleNormal;
+        const bool italic = outlines.isItalic();
         const QRectF box = outlines.boundingBox();
         PdfText &out = file.text();
         file.beginObject(descriptor);
@@ -208,7 +182,7 @@ std::vector<int> PdfFonts::write(PdfFile &file) const
         out.number(outlines.ascent() * scale) << " /Descent ";
         out.number(outlines.descent() * scale) << " /CapHeight ";
         out.number(outlines.capHeight() * scale)
-            << " /StemV " << (face.font.weight() >= QFont::Bold ? "120" : "80") << " /FontFile2 ";
+            << " /StemV " << (outlines.isBold() ? "120" : "80") << " /FontFile2 ";
         out.integer(fontFile) << " 0 R >>";
         file.endObject();
 

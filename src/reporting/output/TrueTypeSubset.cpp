@@ -81,6 +81,9 @@ TrueTypeSubset::TrueTypeSubset(const QRawFont &font)
     m_capHeight = u16(os2, 0) >= 2 && os2.size() >= 90 ? s16(os2, 88) : m_ascent;
     const QByteArray post = font.fontTable("post");
     m_italicAngle = post.size() >= 8 ? qint32(u32(post, 4)) / 65536.0 : 0.0;
+    const quint32 macStyle = u16(m_head, 44);
+    m_bold = (macStyle & 1) != 0 || u16(os2, 4) >= 600;
+    m_italic = (macStyle & 2) != 0 || (u16(os2, 62) & 1) != 0 || m_italicAngle != 0;
     m_glyphCount = int(u16(m_maxp, 4));
     const qsizetype locaEntries = m_loca.size() / (m_longOffsets ? 4 : 2);
     m_glyphCount = int(std::min<qsizetype>(m_glyphCount, locaEntries - 1));

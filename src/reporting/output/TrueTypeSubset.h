@@ -26,6 +26,9 @@ public:
     int capHeight() const { return m_capHeight; }
     // Degrees counter-clockwise from the vertical, negative for faces leaning right.
     double italicAngle() const { return m_italicAngle; }
+    // What the face itself is drawn as (a bold or an italic design), from its tables.
+    bool isBold() const { return m_bold; }
+    bool isItalic() const { return m_italic; }
     int advance(quint32 glyph) const;
 
     // The face with the outlines of `used` glyphs (indexed by glyph; .notdef and the parts of
@@ -40,6 +43,7 @@ private:
     int m_unitsPerEm = 1000;
     int m_ascent = 0, m_descent = 0, m_capHeight = 0, m_metricCount = 0;
     double m_italicAngle = 0;
+    bool m_bold = false, m_italic = false;
     bool m_longOffsets = false;
     QRectF m_box;
     QByteArray m_head, m_hhea, m_maxp, m_hmtx, m_loca, m_glyf, m_cvt, m_fpgm, m_prep;
