@@ -13,6 +13,7 @@
 #include "support/DemoReport.h"
 #include "support/PdfText.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -270,6 +271,7 @@ const OddText kOddTexts[] = {
     {"José Sa\u0303o Joa\u0303o", 'r', true},
     {"Boi 🐂 7 DIANT 🥩", 'b', true},
     {"牛肉 和牛 ロース", 'i', true},
+    {"Cabeçalho 牛肉 ロース", 'b', true},
     {"UE - União Européia حلال", 'r', true},
     {"בשר כשר", 'r', true},
 };
@@ -308,6 +310,7 @@ private Q_SLOTS:
     void screenShowsWhatThePainterDrew();
     void pageRangeAndTranslucentFallback();
     void oddTextsOnEveryOutput();
+    void pipeGetsOnePdfWhenTheWriterGivesUp();
 
 private:
     QTemporaryDir m_dir;
@@ -486,6 +489,14 @@ void PdfOutputTest::oddTextsOnEveryOutput()
             QVERIFY2(lines.contains(QString::fromUtf8(odd.text)), odd.text);
     }
 
+    // Each face embedded once, whatever styles Qt drew it in.
+    QStringList faces;
+    for (const QString &line : run(QStringLiteral("pdffonts"), {written}).split(QLatin1Char('\n')).mid(2)) {
+        const QString name = line.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('+'), 1);
+        QVERIFY2(name.isEmpty() || !faces.contains(name), qPrintable(name));
+        faces << name;
+    }
+
     // The preview, the printer and the page archive draw or keep the same texts.
     QVERIFY(!renderPageImage(*pages, 0, QSize(800, 1131)).isNull());
     QPrinter printer(QPrinter::HighResolution);
@@ -498,6 +509,41 @@ void PdfOutputTest::oddTextsOnEveryOutput()
     QCOMPARE(reopened->page(0).items.size(), pages->page(0).items.size());
     for (size_t i = 0; i < pages->page(0).items.size(); ++i)
         QCOMPARE(reopened->page(0).items[i].text, pages->page(0).items[i].text);
+}
+
+// A target that cannot take back what was written (a pipe) gets one whole PDF even when a text
+// only Qt's writer can draw comes after megabytes of pages.
+void PdfOutputTest::pipeGetsOnePdfWhenTheWriterGivesUp()
+{
+#ifdef Q_OS_WIN
+    QSKIP("named pipes are made with mkfifo");
+#else
+    auto demo = demo::make(8000);
+    PageSet pages = *ReportGenerator(*demo.report).generate();
+    PageItem symbol = pages.page(pages.pageCount() - 1).items.front();
+    symbol.kind = PageItem::Kind::Text;
+    symbol.text = QStringLiteral("Marca \u301a1\u301b"); // only faces without TrueType outlines
+    pages.page(pages.pageCount() - 1).items.push_back(symbol);
+
+    const QString fifo = m_dir.filePath(QStringLiteral("pipe"));
+    const QString received = m_dir.filePath(QStringLiteral("received.pdf"));
+    QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {fifo}), 0);
+    QProcess reader;
+    reader.setStandardOutputFile(received);
+    reader.start(QStringLiteral("cat"), {fifo});
+    QVERIFY(reader.waitForStarted());
+    PdfDevice::write(pages, fifo);
+    QVERIFY(reader.waitForFinished());
+    QFile file(received);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    QVERIFY(pdf.size() > 1024 * 1024);
+    QCOMPARE(pdf.count("%PDF-"), 1);
+    QCOMPARE(pdf.count("%%EOF"), 1);
+    if (!run(QStringLiteral("pdfinfo"), {received})
+             .contains(QRegularExpression(QStringLiteral("Producer: +Qt"))))
+        QSKIP("a face with TrueType outlines draws the brackets here: the writer did not give up");
+#endif
 }
 
 QTEST_MAIN(PdfOutputTest)

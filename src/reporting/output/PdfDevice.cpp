@@ -70,26 +70,33 @@ void paint(const PageSet &pages, const PageRange &range, const QString &path, Sa
 void PdfDevice::write(const PageSet &pages, const QString &path, int fromPage, int toPage)
 {
     const PageRange range = PageRange::of(pages, fromPage, toPage);
+    if (!replaceable(path)) {
+        // Opened once: a pipe's reader takes the first close for the end.
+        SafeFileWriter file(path);
+        QTemporaryFile staged;
+        if (!staged.open())
+            throw ReportError(
+                QStringLiteral("Não foi possível criar um arquivo temporário: %1").arg(staged.errorString()));
+        try {
+            PdfWriter::write(pages, range, staged);
+            if (staged.error() != QFileDevice::NoError)
+                file.fail(staged.errorString());
+            else
+                copy(staged, file);
+        } catch (const PdfUnsupported &) {
+            paint(pages, range, path, file);
+        }
+        file.commit();
+        return;
+    }
     {
         SafeFileWriter file(path);
         try {
-            if (replaceable(path)) {
-                PdfWriter::write(pages, range, *file.device());
-            } else {
-                QTemporaryFile staged;
-                if (!staged.open())
-                    throw ReportError(QStringLiteral("Não foi possível criar um arquivo temporário: %1")
-                                          .arg(staged.errorString()));
-                PdfWriter::write(pages, range, staged);
-                if (staged.error() != QFileDevice::NoError)
-                    file.fail(staged.errorString());
-                else
-                    copy(staged, file);
-            }
+            PdfWriter::write(pages, range, *file.device());
             file.commit();
             return;
         } catch (const PdfUnsupported &) {
-            // Drawn by the painter below; nothing of the writer's reached the target.
+            // Drawn by the painter below; the file writer discards what was written.
         }
     }
     writeWithPainter(pages, path, fromPage, toPage);
