@@ -11,6 +11,7 @@
 #include "reporting/output/PdfDevice.h"
 #include "reporting/output/PrinterDevice.h"
 #include "support/DemoReport.h"
+#include "support/OddTexts.h"
 #include "support/PdfText.h"
 
 #include <QFile>
@@ -249,56 +250,6 @@ std::shared_ptr<PageSet> stylePages()
     return pages;
 }
 
-struct OddText {
-    const char *text;
-    char style;    // r(egular), b(old), i(talic)
-    bool extracts; // the file gives the text back: all but texts drawn as boxes alone
-};
-
-// Texts a database may hold: scripts the installed fonts cover, scripts none covers (drawn as
-// boxes), combining marks, emoji, right-to-left and mixed runs, in the styles a report uses.
-const OddText kOddTexts[] = {
-    {"Câmara fria nº 3, ação corretiva", 'r', true},
-    {"Ελληνικά: βοδινό κρέας", 'r', true},
-    {"Русский: говядина", 'b', true},
-    {"Հայերեն, ქართული", 'i', true},
-    {"नमस्ते", 'r', false},
-    {"বাংলা ভাষা", 'b', false},
-    {"தமிழ் மொழி", 'i', false},
-    {"ខ្មែរ", 'r', false},
-    {"සිංහල", 'r', false},
-    {"Lote 7 नमस्ते DIANT", 'b', true},
-    {"José Sa\u0303o Joa\u0303o", 'r', true},
-    {"Boi 🐂 7 DIANT 🥩", 'b', true},
-    {"牛肉 和牛 ロース", 'i', true},
-    {"Cabeçalho 牛肉 ロース", 'b', true},
-    {"UE - União Européia حلال", 'r', true},
-    {"בשר כשר", 'r', true},
-};
-
-std::shared_ptr<PageSet> oddTextPages()
-{
-    auto pages = std::make_shared<PageSet>();
-    pages->setTitle(QStringLiteral("Textos"));
-    pages->addName(QStringLiteral("Texto"));
-    Page &page = pages->appendPage();
-    double y = 10;
-    for (const OddText &odd : kOddTexts) {
-        ItemStyle style;
-        style.pointSize = 11;
-        style.bold = odd.style == 'b';
-        style.italic = odd.style == 'i';
-        PageItem item;
-        item.kind = PageItem::Kind::Text;
-        item.style = quint16(pages->addStyle(style));
-        item.setRect(QRectF(10, y, 190, 6));
-        item.text = QString::fromUtf8(odd.text);
-        page.items.push_back(item);
-        y += 8;
-    }
-    return pages;
-}
-
 } // namespace
 
 class PdfOutputTest : public QObject {
@@ -464,7 +415,7 @@ void PdfOutputTest::pageRangeAndTranslucentFallback()
 void PdfOutputTest::oddTextsOnEveryOutput()
 {
     R13_SKIP_WITHOUT_PDFTOTEXT();
-    const auto pages = oddTextPages();
+    const auto pages = demo::oddTextPages();
     const QString written = m_dir.filePath(QStringLiteral("odd-writer.pdf"));
     const QString painted = m_dir.filePath(QStringLiteral("odd-painter.pdf"));
     PdfDevice::write(*pages, written);
@@ -484,7 +435,7 @@ void PdfOutputTest::oddTextsOnEveryOutput()
     const QStringList lines = run(QStringLiteral("pdftotext"), {written, QStringLiteral("-")})
                                   .remove(QRegularExpression(QStringLiteral("[\u202a-\u202e]")))
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const OddText &odd : kOddTexts) {
+    for (const demo::OddText &odd : demo::kOddTexts) {
         if (odd.extracts)
             QVERIFY2(lines.contains(QString::fromUtf8(odd.text)), odd.text);
     }
