@@ -155,10 +155,11 @@ std::vector<int> PdfFonts::write(PdfFile &file) const
         const Face &face = m_faces[i];
         const TrueTypeSubset &outlines = *face.outlines;
         const double scale = 1000.0 / outlines.unitsPerEm();
-        const QByteArray program = outlines.subset(face.used);
+        std::vector<quint16> numbers;
+        const QByteArray program = outlines.subset(face.used, numbers);
         const std::string name = subsetTag(program) + '+' + postScriptName(face.font).toStdString();
         const int type0 = file.reserve(), cidFont = file.reserve(), descriptor = file.reserve(),
-                  fontFile = file.reserve(), toUnicode = file.reserve();
+                  fontFile = file.reserve(), toUnicode = file.reserve(), glyphMap = file.reserve();
         ids.push_back(type0);
 
         PdfText dictionary;
@@ -167,6 +168,14 @@ std::vector<int> PdfFonts::write(PdfFile &file) const
         file.writeStream(fontFile, dictionary.data(),
                          std::string_view(program.constData(), size_t(program.size())), FontFileLevel);
         file.writeStream(toUnicode, "", toUnicodeMap(face.text), FontFileLevel);
+        // Codes stay the face's own glyph numbers; the subset numbers the glyphs it keeps anew.
+        std::string map;
+        map.reserve(numbers.size() * 2);
+        for (const quint16 number : numbers) {
+            map.push_back(char(number >> 8));
+            map.push_back(char(number & 0xff));
+        }
+        file.writeStream(glyphMap, "", map, FontFileLevel);
 
         const bool italic = outlines.isItalic();
         const QRectF box = outlines.boundingBox();
@@ -189,7 +198,8 @@ std::vector<int> PdfFonts::write(PdfFile &file) const
         file.beginObject(cidFont);
         out << "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" << name
             << " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
-        out.integer(descriptor) << " 0 R /CIDToGIDMap /Identity /W [";
+        out.integer(descriptor) << " 0 R /CIDToGIDMap ";
+        out.integer(glyphMap) << " 0 R /W [";
         // Runs of glyphs in use, each with its widths.
         for (size_t g = 0; g < face.used.size(); ++g) {
             if (!face.used[g])

@@ -31,9 +31,10 @@ public:
     bool isItalic() const { return m_italic; }
     int advance(quint32 glyph) const;
 
-    // The face with the outlines of `used` glyphs (indexed by glyph; .notdef and the parts of
-    // composite glyphs are added) and empty outlines for every other glyph.
-    QByteArray subset(std::vector<bool> used) const;
+    // The face with the outlines of `used` glyphs only (indexed by glyph; .notdef and the parts of
+    // composite glyphs are added), numbered anew in their order; `numbers` receives each glyph's
+    // new number by its old one (0 for glyphs left out), up to the last one kept.
+    QByteArray subset(std::vector<bool> used, std::vector<quint16> &numbers) const;
 
 private:
     QByteArray glyph(quint32 index) const;
