@@ -21,6 +21,7 @@ full=(
   postgresql odbc-postgresql   # the ODBC login test: a server of its own and a driver that checks passwords
   sqlite3
   poppler-utils xvfb xauth
+  fonts-droid-fallback         # a fallback face with one style (CJK), which PDF output draws bold and slanted
   cups printer-driver-cups-pdf
   python3 python3-openpyxl
   clang libclang-rt-14-dev valgrind

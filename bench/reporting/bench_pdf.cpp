@@ -10,21 +10,48 @@
 // 1, fonts embedded once as subsets at the end. What remains (100,000 rows, layout included):
 // our layout and writer about 20 %, zlib 15 %, shaping new texts (QtGui, HarfBuzz) 21 %, malloc
 // and copies 16 %.
+// File sizes: the demo listing and the page of texts in every script, the engine's writer against
+// Qt's (the painter on QPdfWriter, PdfDevice::writeWithPainter); the engine's must never be larger.
 //   bench_reporting_pdf [--keep DIR] [--engine-only] [ROWS...]   (--engine-only: for a profiler)
 #include "Goal.h"
 #include "PlainListing.h"
 #include "reporting/layout/ReportGenerator.h"
 #include "reporting/output/PdfDevice.h"
 #include "support/DemoReport.h"
+#include "support/OddTexts.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
 
 using namespace r13::reporting;
+
+namespace {
+
+void printSizes(const QString &dir)
+{
+    auto demo = demo::make(400);
+    demo.report->setPrintDateTime(QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
+    const std::pair<const char *, std::shared_ptr<PageSet>> documents[] = {
+        {"demo", ReportGenerator(*demo.report).generate()}, {"odd_texts", demo::oddTextPages()}};
+    for (const auto &[name, pages] : documents) {
+        const QString engine = dir + QStringLiteral("/size-engine-%1.pdf").arg(QLatin1String(name));
+        const QString qt = dir + QStringLiteral("/size-qt-%1.pdf").arg(QLatin1String(name));
+        PdfDevice::write(*pages, engine);
+        PdfDevice::writeWithPainter(*pages, qt);
+        const double qtBytes = double(QFileInfo(qt).size());
+        const QByteArray metric = QStringLiteral("pdf_size_%1").arg(QLatin1String(name)).toUtf8();
+        const QByteArray note = QStringLiteral(", Qt's writer's size").toUtf8();
+        r13::bench::printAgainstGoal(metric.constData(), double(QFileInfo(engine).size()), "bytes",
+                                     r13::bench::Goal::AtMost, qtBytes, note.constData());
+    }
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -50,6 +77,8 @@ int main(int argc, char **argv)
         demo::writePlainListing(*warm.rows, dir + QStringLiteral("/warm-plain.pdf"));
         PdfDevice::write(*ReportGenerator(*warm.report).generate(), dir + QStringLiteral("/warm-engine.pdf"));
     }
+    if (!engineOnly)
+        printSizes(dir);
     for (const int rows : sizes) {
         auto demo = demo::make(rows);
         if (engineOnly) {

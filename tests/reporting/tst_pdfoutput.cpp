@@ -5,14 +5,19 @@
 #include "reporting/layout/ReportGenerator.h"
 #include "reporting/layout/TextMeasurer.h"
 #include "reporting/model/Units.h"
+#include "reporting/output/PageArchive.h"
 #include "reporting/output/PageImage.h"
 #include "reporting/output/PageLayoutFor.h"
 #include "reporting/output/PdfDevice.h"
+#include "reporting/output/PrinterDevice.h"
 #include "support/DemoReport.h"
+#include "support/OddTexts.h"
 #include "support/PdfText.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -255,6 +260,8 @@ private Q_SLOTS:
     void writerDrawsWhatThePainterDrew();
     void screenShowsWhatThePainterDrew();
     void pageRangeAndTranslucentFallback();
+    void oddTextsOnEveryOutput();
+    void pipeGetsOnePdfWhenTheWriterGivesUp();
 
 private:
     QTemporaryDir m_dir;
@@ -401,6 +408,93 @@ void PdfOutputTest::pageRangeAndTranslucentFallback()
     PdfDevice::write(*pages, direct);
     QCOMPARE(run(QStringLiteral("pdftotext"), {fallback, QStringLiteral("-")}),
              run(QStringLiteral("pdftotext"), {direct, QStringLiteral("-")}));
+}
+
+// No text crashes an output; the writer draws what Qt's writer draws (boxes where no font covers
+// a character, synthetic bold and italic) and gives back every text it drew with glyphs.
+void PdfOutputTest::oddTextsOnEveryOutput()
+{
+    R13_SKIP_WITHOUT_PDFTOTEXT();
+    const auto pages = demo::oddTextPages();
+    const QString written = m_dir.filePath(QStringLiteral("odd-writer.pdf"));
+    const QString painted = m_dir.filePath(QStringLiteral("odd-painter.pdf"));
+    PdfDevice::write(*pages, written);
+    PdfDevice::writeWithPainter(*pages, painted);
+    QVERIFY(run(QStringLiteral("pdfinfo"), {written})
+                .contains(QRegularExpression(QStringLiteral("Producer: +R13"))));
+
+    const QImage before = pageImage(painted, 1, m_dir.filePath(QStringLiteral("odd-before")));
+    const QImage after = pageImage(written, 1, m_dir.filePath(QStringLiteral("odd-after")));
+    QVERIFY(!before.isNull() && !after.isNull());
+    const int pixels = before.width() * before.height();
+    const int light = differingPixels(before, after, 25), strong = differingPixels(before, after, 128);
+    QVERIFY2(light < pixels / 200 && strong < pixels / 5000,
+             qPrintable(QStringLiteral("%1 and %2 pixels").arg(light).arg(strong)));
+
+    // pdftotext marks right-to-left words with embedding controls, which are no part of the text.
+    const QStringList lines = run(QStringLiteral("pdftotext"), {written, QStringLiteral("-")})
+                                  .remove(QRegularExpression(QStringLiteral("[\u202a-\u202e]")))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const demo::OddText &odd : demo::kOddTexts) {
+        if (odd.extracts)
+            QVERIFY2(lines.contains(QString::fromUtf8(odd.text)), odd.text);
+    }
+
+    // Each face embedded once, whatever styles Qt drew it in.
+    QStringList faces;
+    for (const QString &line : run(QStringLiteral("pdffonts"), {written}).split(QLatin1Char('\n')).mid(2)) {
+        const QString name = line.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('+'), 1);
+        QVERIFY2(name.isEmpty() || !faces.contains(name), qPrintable(name));
+        faces << name;
+    }
+
+    // The preview, the printer and the page archive draw or keep the same texts.
+    QVERIFY(!renderPageImage(*pages, 0, QSize(800, 1131)).isNull());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_dir.filePath(QStringLiteral("odd-printed.pdf")));
+    PrinterDevice::print(*pages, printer);
+    const QString archive = m_dir.filePath(QStringLiteral("odd.r13"));
+    PageArchive::save(*pages, archive);
+    const auto reopened = PageArchive::load(archive);
+    QCOMPARE(reopened->page(0).items.size(), pages->page(0).items.size());
+    for (size_t i = 0; i < pages->page(0).items.size(); ++i)
+        QCOMPARE(reopened->page(0).items[i].text, pages->page(0).items[i].text);
+}
+
+// A target that cannot take back what was written (a pipe) gets one whole PDF even when a text
+// only Qt's writer can draw comes after megabytes of pages.
+void PdfOutputTest::pipeGetsOnePdfWhenTheWriterGivesUp()
+{
+#ifdef Q_OS_WIN
+    QSKIP("named pipes are made with mkfifo");
+#else
+    auto demo = demo::make(8000);
+    PageSet pages = *ReportGenerator(*demo.report).generate();
+    PageItem symbol = pages.page(pages.pageCount() - 1).items.front();
+    symbol.kind = PageItem::Kind::Text;
+    symbol.text = QStringLiteral("Marca \u301a1\u301b"); // only faces without TrueType outlines
+    pages.page(pages.pageCount() - 1).items.push_back(symbol);
+
+    const QString fifo = m_dir.filePath(QStringLiteral("pipe"));
+    const QString received = m_dir.filePath(QStringLiteral("received.pdf"));
+    QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {fifo}), 0);
+    QProcess reader;
+    reader.setStandardOutputFile(received);
+    reader.start(QStringLiteral("cat"), {fifo});
+    QVERIFY(reader.waitForStarted());
+    PdfDevice::write(pages, fifo);
+    QVERIFY(reader.waitForFinished());
+    QFile file(received);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    QVERIFY(pdf.size() > 1024 * 1024);
+    QCOMPARE(pdf.count("%PDF-"), 1);
+    QCOMPARE(pdf.count("%%EOF"), 1);
+    if (!run(QStringLiteral("pdfinfo"), {received})
+             .contains(QRegularExpression(QStringLiteral("Producer: +Qt"))))
+        QSKIP("a face with TrueType outlines draws the brackets here: the writer did not give up");
+#endif
 }
 
 QTEST_MAIN(PdfOutputTest)

@@ -18,6 +18,10 @@
 #include <cstdio>
 #include <optional>
 #include <variant>
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace r13::host {
 
@@ -223,6 +227,22 @@ std::variant<PdfJob, Exit> readJob(const QStringList &arguments, QTextStream &ou
     return job;
 }
 
+// Whether `path` names the file standard output writes to (/dev/stdout, /dev/fd/1, a file given
+// both as --out and as the shell's redirection).
+bool isStandardOutput(const QString &path)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return false;
+#else
+    struct stat target {};
+    struct stat standard {};
+    return ::stat(QFile::encodeName(path).constData(), &target) == 0 &&
+           ::fstat(STDOUT_FILENO, &standard) == 0 && target.st_dev == standard.st_dev &&
+           target.st_ino == standard.st_ino;
+#endif
+}
+
 // Loads the library, connects, selects the company, renders, and stops the library.
 int render(const PdfJob &job, QTextStream &out, QTextStream &err)
 {
@@ -258,8 +278,10 @@ int render(const PdfJob &job, QTextStream &out, QTextStream &err)
     if (host.LibExit() != 0 && result == 0)
         result = failed("LibExit");
     if (result == 0) {
+        // Behind the PDF in a pipe, the list would become part of the file.
+        QTextStream &list = job.pdf.isEmpty() || !isStandardOutput(job.pdf) ? out : err;
         for (const QString &file : job.written)
-            out << QDir::toNativeSeparators(file) << '\n';
+            list << QDir::toNativeSeparators(file) << '\n';
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "reporting/output/PdfFile.h"
 
+#include <QCryptographicHash>
 #include <cmath>
 
 namespace r13::reporting {
@@ -26,12 +27,19 @@ QString postScriptName(const QRawFont &font)
     return clean.isEmpty() ? QStringLiteral("Font") : clean;
 }
 
-// Six capitals that mark a subset, different for every face of the document.
-std::string subsetTag(int face)
+// Six capitals that mark a subset, taken from its content: documents merged later never give two
+// different subsets one name.
+std::string subsetTag(const QByteArray &program)
 {
+    const QByteArray digest = QCryptographicHash::hash(program, QCryptographicHash::Sha1);
+    quint64 value = 0;
+    for (int i = 0; i < 8; ++i)
+        value = value << 8 | quint8(digest.at(i));
     std::string tag(6, 'A');
-    for (int i = 5; i >= 0 && face > 0; --i, face /= 26)
-        tag[size_t(i)] = char('A' + face % 26);
+    for (char &c : tag) {
+        c = char('A' + value % 26);
+        value /= 26;
+    }
     return tag;
 }
 
@@ -65,15 +73,25 @@ std::string toUnicodeMap(const std::vector<QString> &text)
 
 } // namespace
 
+bool PdfFonts::isPlaceholder(const QRawFont &font)
+{
+    // Real faces have a size; a Type 1 face has no tables either, but a name and a size.
+    return !font.isValid() || (font.pixelSize() <= 0 && font.fontTable("head").isEmpty());
+}
+
 int PdfFonts::faceOf(const QRawFont &font)
 {
     for (const auto &[known, face] : m_known) {
         if (known == font)
             return face;
     }
-    const QString key = font.familyName() + QLatin1Char('\n') + font.styleName() + QLatin1Char('\n') +
-                        QString::number(font.weight()) + QLatin1Char('\n') +
-                        QString::number(int(font.style()));
+    // Tables first: a face without them may have no name to ask for either.
+    if (isPlaceholder(font) || font.fontTable("glyf").isEmpty())
+        throw PdfUnsupported();
+    // One face of a file however many styles ask for it: a fallback face drawn bold or slanted by
+    // Qt is the same outlines.
+    const QString key =
+        font.familyName() + QLatin1Char('\n') + QString::fromLatin1(font.fontTable("head").toHex());
     int face = -1;
     for (size_t i = 0; i < m_faces.size(); ++i) {
         if (m_faces[i].key == key)
@@ -92,62 +110,35 @@ int PdfFonts::faceOf(const QRawFont &font)
     return face;
 }
 
-void PdfFonts::use(int face, const QVector<quint32> &glyphs, const QString &text)
+void PdfFonts::use(int face, const QVector<quint32> &glyphs)
 {
     Face &f = m_faces[size_t(face)];
-    bool unknown = false;
     for (const quint32 g : glyphs) {
-        if (g >= f.used.size())
-            continue;
-        f.used[g] = true;
-        unknown = unknown || f.text[g].isEmpty();
+        if (g < f.used.size())
+            f.used[g] = true;
     }
-    if (unknown)
-        learnText(f, glyphs, text);
 }
 
-// Pairs glyphs with the characters they were shaped from, left to right: a glyph of a character's
-// own is that character; any other (a ligature) stands for the characters up to the next glyph's.
-void PdfFonts::learnText(Face &face, const QVector<quint32> &glyphs, const QString &text)
+bool PdfFonts::canMap(int face, const QVector<quint32> &glyphs, QStringView text) const
 {
-    std::vector<std::pair<QString, quint32>> chars;
-    for (int i = 0; i < int(text.size()); ++i) {
-        const int length = text[i].isHighSurrogate() && i + 1 < int(text.size()) ? 2 : 1;
-        const QString c = text.mid(i, length);
-        const QVector<quint32> own = face.font.glyphIndexesForString(c);
-        chars.emplace_back(c, own.isEmpty() ? quint32(0) : own.first());
-        i += length - 1;
-    }
-    const auto note = [&face](quint32 glyph, const QString &characters) {
-        if (glyph < face.text.size() && face.text[glyph].isEmpty() && glyph != 0)
-            face.text[glyph] = characters;
-    };
-    const auto find = [&chars](quint32 glyph, size_t from) {
-        for (size_t at = from; at < chars.size(); ++at) {
-            if (chars[at].second == glyph)
-                return at;
-        }
-        return chars.size();
-    };
-    // A run is one line of the text, so its first glyph may lie anywhere in the text.
-    size_t next = 0;
+    const Face &f = m_faces[size_t(face)];
+    if (glyphs.size() != text.size())
+        return false;
     for (qsizetype k = 0; k < glyphs.size(); ++k) {
         const quint32 g = glyphs[k];
-        size_t at = find(g, next);
-        if (at == chars.size())
-            at = find(g, 0);
-        if (at < chars.size()) {
-            note(g, chars[at].first);
-            next = at + 1;
-            continue;
-        }
-        const bool last = k + 1 == glyphs.size();
-        QString characters;
-        for (at = next;
-             at < chars.size() && (last || chars[at].second != glyphs[k + 1]) && characters.size() < 8; ++at)
-            characters += chars[at].first;
-        note(g, characters);
-        next = at;
+        // .notdef stands for any character no glyph draws.
+        if (g == 0 || g >= f.text.size() || (!f.text[g].isEmpty() && f.text[g] != QString(text[k])))
+            return false;
+    }
+    return true;
+}
+
+void PdfFonts::map(int face, const QVector<quint32> &glyphs, QStringView text)
+{
+    Face &f = m_faces[size_t(face)];
+    for (qsizetype k = 0; k < glyphs.size() && k < text.size(); ++k) {
+        if (glyphs[k] < f.text.size() && f.text[glyphs[k]].isEmpty())
+            f.text[glyphs[k]] = text[k];
     }
 }
 
@@ -164,20 +155,29 @@ std::vector<int> PdfFonts::write(PdfFile &file) const
         const Face &face = m_faces[i];
         const TrueTypeSubset &outlines = *face.outlines;
         const double scale = 1000.0 / outlines.unitsPerEm();
-        const std::string name = subsetTag(int(i)) + '+' + postScriptName(face.font).toStdString();
+        std::vector<quint16> numbers;
+        const QByteArray program = outlines.subset(face.used, numbers);
+        const std::string name = subsetTag(program) + '+' + postScriptName(face.font).toStdString();
         const int type0 = file.reserve(), cidFont = file.reserve(), descriptor = file.reserve(),
-                  fontFile = file.reserve(), toUnicode = file.reserve();
+                  fontFile = file.reserve(), toUnicode = file.reserve(), glyphMap = file.reserve();
         ids.push_back(type0);
 
-        const QByteArray program = outlines.subset(face.used);
         PdfText dictionary;
         dictionary << "/Length1 ";
         dictionary.integer(program.size());
         file.writeStream(fontFile, dictionary.data(),
                          std::string_view(program.constData(), size_t(program.size())), FontFileLevel);
         file.writeStream(toUnicode, "", toUnicodeMap(face.text), FontFileLevel);
+        // Codes stay the face's own glyph numbers; the subset numbers the glyphs it keeps anew.
+        std::string map;
+        map.reserve(numbers.size() * 2);
+        for (const quint16 number : numbers) {
+            map.push_back(char(number >> 8));
+            map.push_back(char(number & 0xff));
+        }
+        file.writeStream(glyphMap, "", map, FontFileLevel);
 
-        const bool italic = face.font.style() != QFont::StyleNormal;
+        const bool italic = outlines.isItalic();
         const QRectF box = outlines.boundingBox();
         PdfText &out = file.text();
         file.beginObject(descriptor);
@@ -186,18 +186,20 @@ std::vector<int> PdfFonts::write(PdfFile &file) const
         out.number(box.left() * scale) << ' ';
         out.number(box.top() * scale) << ' ';
         out.number(box.right() * scale) << ' ';
-        out.number(box.bottom() * scale) << "] /ItalicAngle " << (italic ? "-12" : "0") << " /Ascent ";
+        out.number(box.bottom() * scale) << "] /ItalicAngle ";
+        out.number(outlines.italicAngle()) << " /Ascent ";
         out.number(outlines.ascent() * scale) << " /Descent ";
         out.number(outlines.descent() * scale) << " /CapHeight ";
-        out.number(outlines.ascent() * scale)
-            << " /StemV " << (face.font.weight() >= QFont::Bold ? "120" : "80") << " /FontFile2 ";
+        out.number(outlines.capHeight() * scale)
+            << " /StemV " << (outlines.isBold() ? "120" : "80") << " /FontFile2 ";
         out.integer(fontFile) << " 0 R >>";
         file.endObject();
 
         file.beginObject(cidFont);
         out << "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" << name
             << " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
-        out.integer(descriptor) << " 0 R /CIDToGIDMap /Identity /W [";
+        out.integer(descriptor) << " 0 R /CIDToGIDMap ";
+        out.integer(glyphMap) << " 0 R /W [";
         // Runs of glyphs in use, each with its widths.
         for (size_t g = 0; g < face.used.size(); ++g) {
             if (!face.used[g])

@@ -20,9 +20,20 @@ public:
     // The number of `font`'s face (its resource /F<number>); throws PdfUnsupported for a face that
     // cannot be embedded this way.
     int faceOf(const QRawFont &font);
-    // Notes glyphs of face `face` drawn for `text` (the string they were shaped from).
-    void use(int face, const QVector<quint32> &glyphs, const QString &text);
+    // Qt's stand-in for characters no installed font covers: a font without tables or a name,
+    // which draws every glyph as a box.
+    static bool isPlaceholder(const QRawFont &font);
+    // Notes glyphs of face `face` as drawn.
+    void use(int face, const QVector<quint32> &glyphs);
+    // Whether `glyphs` can stand one for one for the characters of `text` (as many) in the text
+    // that copying and searching read: not where a glyph already stands for another character.
+    bool canMap(int face, const QVector<quint32> &glyphs, QStringView text) const;
+    void map(int face, const QVector<quint32> &glyphs, QStringView text);
     int faceCount() const { return int(m_faces.size()); }
+    // Whether the face's own design is bold or italic; a style asking for more is drawn by the
+    // writer (stroked, slanted), as Qt draws it, from the one embedded face.
+    bool isBold(int face) const { return m_faces[size_t(face)].outlines->isBold(); }
+    bool isItalic(int face) const { return m_faces[size_t(face)].outlines->isItalic(); }
     // A glyph's advance in thousandths of the font size, as the font's widths give it.
     double width(int face, quint32 glyph) const;
 
@@ -37,7 +48,6 @@ private:
         std::vector<bool> used;
         std::vector<QString> text; // by glyph: the characters it shows
     };
-    void learnText(Face &face, const QVector<quint32> &glyphs, const QString &text);
 
     std::vector<Face> m_faces;
     std::vector<std::pair<QRawFont, int>> m_known; // raw fonts (one per size) already seen

@@ -11,6 +11,8 @@
 
 #include <QDateTime>
 #include <QRawFont>
+#include <QStringView>
+#include <QTextBoundaryFinder>
 #include <cmath>
 
 namespace r13::reporting {
@@ -23,6 +25,8 @@ constexpr double PointsPerDot = PointsPerInch / TextMeasurer::Resolution;
 // 0.5 ms at zlib's default level 6, for a file 26 % larger (17.2 against 13.7 MB); stored pages
 // would take 82 MB.
 constexpr int PageLevel = 1;
+// The slant Qt's PDF writer gives a face without an italic design: 0.3 to the right per unit of height.
+constexpr double SyntheticSlant = 0.3;
 constexpr int ImageLevel = 6;
 // Object numbers fixed before the pages: catalog, page tree, shared resources, document information.
 constexpr int Catalog = 1, PageTree = 2, Resources = 3, Info = 4;
@@ -44,6 +48,35 @@ void checkStyles(const PageSet &pages)
         if (!font.isValid() || font.fontTable("glyf").isEmpty())
             throw PdfUnsupported();
     }
+}
+
+// Readers place the characters of a replacement text one after the other from the left, as they
+// place glyphs, and put right-to-left words back in reading order themselves: a right-to-left run
+// gives them its characters from the left, each with its marks.
+QString visualOrder(const QString &text)
+{
+    QString result;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.toEnd();
+    for (qsizetype end = text.size(), start = graphemes.toPreviousBoundary(); start >= 0;
+         end = start, start = graphemes.toPreviousBoundary())
+        result += text.mid(start, end - start);
+    return result;
+}
+
+struct Directions {
+    bool left = false, right = false; // holds letters written left to right, right to left
+};
+
+Directions directionsOf(const QString &text)
+{
+    Directions result;
+    for (const QChar c : text) {
+        const QChar::Direction d = c.direction();
+        result.left = result.left || d == QChar::DirL;
+        result.right = result.right || d == QChar::DirR || d == QChar::DirAL;
+    }
+    return result;
 }
 
 std::string pdfString(const QString &text)
@@ -104,6 +137,7 @@ private:
         m_size = -1;
         m_fill = m_stroke = 0;
         m_lineWidth = -1;
+        m_renderMode = 0;
     }
 
     void colour(QRgb rgb, bool stroke)
@@ -124,12 +158,16 @@ private:
     void pen(const ItemStyle &style)
     {
         // As the painter's pen: thinner than a dot of the 1200-dpi device is the thinnest line.
-        const double width = style.penWidthPoints / PointsPerDot < 1.0 ? 0.0 : style.penWidthPoints;
+        lineWidth(style.penWidthPoints / PointsPerDot < 1.0 ? 0.0 : style.penWidthPoints);
+        colour(style.penColor, true);
+    }
+
+    void lineWidth(double width)
+    {
         if (width != m_lineWidth) {
             m_out.number(width) << " w\n";
             m_lineWidth = width;
         }
-        colour(style.penColor, true);
     }
 
     void endText()
@@ -234,25 +272,33 @@ private:
             rect(item.x, item.y, item.width, item.height);
             m_out << "W n\n";
         }
-        if (!m_inText)
-            m_out << "BT\n";
-        m_inText = true;
         colour(style.textColor, false);
         const double left = x(item.x), top = double(item.y) * PointsPerMillimetre;
-        for (const QGlyphRun &run : shaped.runs) {
-            const QRawFont font = run.rawFont();
-            const int face = m_fonts.faceOf(font);
-            const QVector<quint32> glyphs = run.glyphIndexes();
-            m_fonts.use(face, glyphs, item.text);
-            const double size = font.pixelSize() * PointsPerDot;
-            if (face != m_face || size != m_size) {
-                m_out << "/F";
-                m_out.integer(face) << ' ';
-                m_out.number(size) << " Tf\n";
-                m_face = face;
-                m_size = size;
+        size_t first = 0;
+        for (const ShapedLine &line : shaped.lines) {
+            const size_t end = std::min(shaped.runs.size(), first + line.runs);
+            // Where glyphs do not stand one for one for the characters (shaped scripts, marks,
+            // right to left, a glyph already standing for another character), the line's own
+            // text is what copying and searching read.
+            const bool mapped = mapText(line.text, shaped.runs, first, end);
+            // Readers put right-to-left words in reading order themselves: where a line mixes
+            // directions, each run has its own text.
+            const Directions directions = directionsOf(line.text);
+            const bool byRun =
+                !mapped && line.runTexts.size() == end - first && directions.left && directions.right;
+            if (!mapped && !byRun)
+                beginActualText(directions.right ? visualOrder(line.text) : line.text);
+            for (size_t r = first; r < end; ++r) {
+                if (byRun)
+                    beginActualText(shaped.runs[r].isRightToLeft() ? visualOrder(line.runTexts[r - first])
+                                                                   : line.runTexts[r - first]);
+                glyphs(shaped.runs[r], style, left, top);
+                if (byRun)
+                    endActualText();
             }
-            glyphRun(face, size, glyphs, run.positions(), left, top);
+            if (!mapped && !byRun)
+                endActualText();
+            first = end;
         }
         if (shaped.clip) {
             endText();
@@ -261,16 +307,116 @@ private:
         }
     }
 
+    void beginActualText(const QString &text)
+    {
+        endText();
+        m_out << "/Span << /ActualText " << pdfString(text) << " >> BDC\n";
+    }
+
+    void endActualText()
+    {
+        endText();
+        m_out << "EMC\n";
+    }
+
+    // Maps the glyphs of runs [first, end) to the characters of `text` when they stand one for one.
+    bool mapText(const QString &text, const std::vector<QGlyphRun> &runs, size_t first, size_t end)
+    {
+        if (!setOneForOne(text))
+            return false;
+        std::vector<std::pair<int, QVector<quint32>>> faces;
+        qsizetype at = 0;
+        for (size_t r = first; r < end; ++r) {
+            const QRawFont font = runs[r].rawFont();
+            if (PdfFonts::isPlaceholder(font))
+                return false;
+            QVector<quint32> glyphs = runs[r].glyphIndexes();
+            const int face = m_fonts.faceOf(font);
+            if (at + glyphs.size() > text.size() ||
+                !m_fonts.canMap(face, glyphs, QStringView(text).mid(at, glyphs.size())))
+                return false;
+            at += glyphs.size();
+            faces.emplace_back(face, std::move(glyphs));
+        }
+        // A wrapped line ends in the blank it broke at, which draws no glyph.
+        if (!QStringView(text).mid(at).trimmed().isEmpty())
+            return false;
+        at = 0;
+        for (const auto &[face, glyphs] : faces) {
+            m_fonts.map(face, glyphs, QStringView(text).mid(at, glyphs.size()));
+            at += glyphs.size();
+        }
+        return true;
+    }
+
+    void glyphs(const QGlyphRun &run, const ItemStyle &style, double left, double top)
+    {
+        const QRawFont font = run.rawFont();
+        if (PdfFonts::isPlaceholder(font)) {
+            boxes(run, left, top);
+            return;
+        }
+        const int face = m_fonts.faceOf(font);
+        if (!m_inText)
+            m_out << "BT\n";
+        m_inText = true;
+        const QVector<quint32> glyphs = run.glyphIndexes();
+        m_fonts.use(face, glyphs);
+        const double size = font.pixelSize() * PointsPerDot;
+        if (face != m_face || size != m_size) {
+            m_out << "/F";
+            m_out.integer(face) << ' ';
+            m_out.number(size) << " Tf\n";
+            m_face = face;
+            m_size = size;
+        }
+        // Qt draws a face without the bold or italic design asked for emboldened and slanted.
+        const bool bolden = style.bold && !m_fonts.isBold(face);
+        if (bolden) {
+            colour(style.textColor, true);
+            lineWidth(font.lineThickness() * PointsPerDot);
+        }
+        if (int(bolden) * 2 != m_renderMode) {
+            m_renderMode = int(bolden) * 2;
+            m_out.integer(m_renderMode) << " Tr\n";
+        }
+        const double skew = style.italic && !m_fonts.isItalic(face) ? SyntheticSlant : 0.0;
+        glyphRun(face, size, skew, glyphs, run.positions(), left, top);
+    }
+
+    // Characters no installed font covers, as Qt's PDF writer draws them: a filled square a little
+    // smaller than the advance, standing on the baseline.
+    void boxes(const QGlyphRun &run, double left, double top)
+    {
+        endText();
+        const QVector<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+        const QVector<QPointF> positions = run.positions();
+        bool any = false;
+        for (qsizetype k = 0; k < std::min(advances.size(), positions.size()); ++k) {
+            const double side = advances[k].x() - 3;
+            if (side <= 0)
+                continue;
+            m_out.number(left + positions[k].x() * PointsPerDot) << ' ';
+            m_out.number(m_height - top - (positions[k].y() - 3) * PointsPerDot) << ' ';
+            m_out.number(side * PointsPerDot) << ' ';
+            m_out.number(side * PointsPerDot) << " re ";
+            any = true;
+        }
+        if (any)
+            m_out << "f\n";
+    }
+
     // Glyphs placed from the first one by their widths, with a correction wherever the shaped
     // position differs by a thousandth of the font size or more; a new line where the baseline moves.
-    void glyphRun(int face, double size, const QVector<quint32> &glyphs, const QVector<QPointF> &positions,
-                  double left, double top)
+    void glyphRun(int face, double size, double skew, const QVector<quint32> &glyphs,
+                  const QVector<QPointF> &positions, double left, double top)
     {
         const qsizetype count = std::min(glyphs.size(), positions.size());
         qsizetype k = 0;
         while (k < count) {
             const QPointF start = positions[k];
-            m_out << "1 0 0 1 ";
+            m_out << "1 0 ";
+            m_out.number(skew) << " 1 ";
             m_out.number(left + start.x() * PointsPerDot) << ' ';
             m_out.number(m_height - top - start.y() * PointsPerDot) << " Tm [<";
             double pen = 0; // text space units (thousandths of the size) from the start
@@ -301,6 +447,7 @@ private:
     double m_size = -1;
     QRgb m_fill = 0, m_stroke = 0;
     double m_lineWidth = -1;
+    int m_renderMode = 0; // 0 fills glyphs, 2 also strokes them (synthetic bold)
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -30,7 +31,46 @@ QString prepared(const QString &text)
     return result;
 }
 
+// The characters each run of a line shows: those under its glyphs, up to the next run's first.
+std::vector<QString> runTexts(const QTextLine &line, const QString &text, const QList<QGlyphRun> &runs)
+{
+    std::vector<std::pair<int, size_t>> starts; // (first character, run)
+    for (qsizetype r = 0; r < runs.size(); ++r) {
+        const QVector<QPointF> positions = runs[r].positions();
+        const QVector<QPointF> advances = runs[r].rawFont().advancesForGlyphIndexes(runs[r].glyphIndexes());
+        int first = line.textStart() + line.textLength();
+        for (qsizetype k = 0; k < std::min(positions.size(), advances.size()); ++k)
+            first = std::min(
+                first, line.xToCursor(positions[k].x() + advances[k].x() / 2, QTextLine::CursorOnCharacter));
+        starts.emplace_back(first, size_t(r));
+    }
+    std::sort(starts.begin(), starts.end());
+    std::vector<QString> result(size_t(runs.size()));
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const int end = i + 1 < starts.size() ? starts[i + 1].first : line.textStart() + line.textLength();
+        QString characters = text.mid(starts[i].first, std::max(0, end - starts[i].first));
+        // The blank between two runs is the gap between them.
+        while (!characters.isEmpty() &&
+               (characters.back().isSpace() || characters.back() == QChar::LineSeparator))
+            characters.chop(1);
+        result[starts[i].second] = std::move(characters);
+    }
+    return result;
+}
+
 } // namespace
+
+bool setOneForOne(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Hebrew to Mongolian, the Indic additions, the presentation forms of Hebrew and Arabic.
+        if ((u >= 0x0590 && u < 0x1D00) || (u >= 0xA800 && u < 0xAB00) || (u >= 0xFB1D && u < 0xFF00) ||
+            c.isMark() || c.isSurrogate() || c.category() == QChar::Other_Format)
+            return false;
+    }
+    return true;
+}
 
 TextShaper::TextShaper() : m_device(1, 1, QImage::Format_ARGB32_Premultiplied)
 {
@@ -123,7 +163,15 @@ ShapedText TextShaper::layOut(const Font &font, int flags, const QSizeF &box, co
         else if (flags & Qt::AlignHCenter)
             x = (box.width() - advance) / 2;
         const QPointF offset(x, yOffset);
-        for (QGlyphRun &run : line.glyphRuns()) {
+        QList<QGlyphRun> runs = line.glyphRuns();
+        QString characters = layout.text().mid(line.textStart(), line.textLength());
+        if (characters.endsWith(QChar::LineSeparator))
+            characters.chop(1);
+        std::vector<QString> texts;
+        if (!setOneForOne(characters))
+            texts = runTexts(line, layout.text(), runs);
+        shaped.lines.push_back(ShapedLine{std::move(characters), size_t(runs.size()), std::move(texts)});
+        for (QGlyphRun &run : runs) {
             QVector<QPointF> positions = run.positions();
             for (QPointF &p : positions)
                 p += offset;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QSizeF>
 #include <QString>
+#include <QStringView>
 #include <unordered_map>
 #include <vector>
 
@@ -15,8 +16,19 @@ namespace r13::reporting {
 
 // A text laid out in its box once: the glyphs a painter's drawText(box, flags, text) would draw,
 // with their positions in measuring dots (TextMeasurer::Resolution) from the box's top-left corner.
+struct ShapedLine {
+    QString text; // the characters the line shows, in reading order
+    size_t runs;  // how many of the text's runs, in order, draw it
+    // For a line of a script shaped or read right to left: the characters each run shows.
+    std::vector<QString> runTexts;
+};
+
+// Whether the characters of `text` may each draw as a glyph of its own, left to right (no script
+// that shapes or reads right to left, no combining mark, no character outside the basic plane).
+bool setOneForOne(QStringView text);
 struct ShapedText {
     std::vector<QGlyphRun> runs;
+    std::vector<ShapedLine> lines;
     bool clip = false; // the text reaches out of its box, which cuts it
 };
 

@@ -77,6 +77,13 @@ TrueTypeSubset::TrueTypeSubset(const QRawFont &font)
     m_ascent = s16(m_hhea, 4);
     m_descent = s16(m_hhea, 6);
     m_metricCount = int(u16(m_hhea, 34));
+    const QByteArray os2 = font.fontTable("OS/2");
+    m_capHeight = u16(os2, 0) >= 2 && os2.size() >= 90 ? s16(os2, 88) : m_ascent;
+    const QByteArray post = font.fontTable("post");
+    m_italicAngle = post.size() >= 8 ? qint32(u32(post, 4)) / 65536.0 : 0.0;
+    const quint32 macStyle = u16(m_head, 44);
+    m_bold = (macStyle & 1) != 0 || u16(os2, 4) >= 600;
+    m_italic = (macStyle & 2) != 0 || (u16(os2, 62) & 1) != 0 || m_italicAngle != 0;
     m_glyphCount = int(u16(m_maxp, 4));
     const qsizetype locaEntries = m_loca.size() / (m_longOffsets ? 4 : 2);
     m_glyphCount = int(std::min<qsizetype>(m_glyphCount, locaEntries - 1));
@@ -100,7 +107,7 @@ QByteArray TrueTypeSubset::glyph(quint32 index) const
     return m_glyf.mid(start, end - start);
 }
 
-QByteArray TrueTypeSubset::subset(std::vector<bool> used) const
+QByteArray TrueTypeSubset::subset(std::vector<bool> used, std::vector<quint16> &numbers) const
 {
     used.resize(size_t(m_glyphCount), false);
     if (!used.empty())
@@ -130,15 +137,47 @@ QByteArray TrueTypeSubset::subset(std::vector<bool> used) const
         }
     }
 
-    QByteArray glyf, loca;
-    for (int g = 0; g < m_glyphCount; ++g) {
+    numbers.assign(used.size(), 0);
+    quint32 kept = 0;
+    for (size_t g = 0; g < used.size(); ++g) {
+        if (used[g])
+            numbers[g] = quint16(kept++);
+    }
+    while (!numbers.empty() && numbers.back() == 0 && !used[numbers.size() - 1])
+        numbers.pop_back();
+    QByteArray glyf, loca, hmtx;
+    for (size_t g = 0; g < used.size(); ++g) {
+        if (!used[g])
+            continue;
         put32(loca, quint32(glyf.size()));
-        if (used[size_t(g)]) {
-            glyf.append(glyph(quint32(g)));
-            pad4(glyf);
+        put16(hmtx, quint32(advance(quint32(g))));
+        put16(hmtx, u16(m_hmtx, g < size_t(m_metricCount) ? qsizetype(g) * 4 + 2
+                                                          : qsizetype(m_metricCount) * 4 +
+                                                                qsizetype(g - size_t(m_metricCount)) * 2));
+        QByteArray data = glyph(quint32(g));
+        if (data.size() >= 10 && s16(data, 0) < 0) {
+            // A composite names its parts by number: give them their new ones.
+            for (qsizetype at = 10; at + 4 <= data.size();) {
+                const quint32 flags = u16(data, at);
+                const quint32 part = u16(data, at + 2);
+                const quint32 number = part < numbers.size() ? numbers[part] : 0;
+                data[at + 2] = char(number >> 8);
+                data[at + 3] = char(number);
+                at += 4 + ((flags & ArgsAreWords) ? 4 : 2);
+                at += (flags & HasScale) ? 2 : (flags & HasXYScale) ? 4 : (flags & HasTwoByTwo) ? 8 : 0;
+                if (!(flags & MoreComponents))
+                    break;
+            }
         }
+        glyf.append(data);
+        pad4(glyf);
     }
     put32(loca, quint32(glyf.size()));
+    QByteArray hhea = m_hhea, maxp = m_maxp;
+    hhea[34] = char(kept >> 8);
+    hhea[35] = char(kept); // numberOfHMetrics
+    maxp[4] = char(kept >> 8);
+    maxp[5] = char(kept); // numGlyphs
     QByteArray head = m_head;
     head[8] = head[9] = head[10] = head[11] = '\0'; // checkSumAdjustment, unused in a PDF
     head[50] = '\0';
@@ -152,10 +191,10 @@ QByteArray TrueTypeSubset::subset(std::vector<bool> used) const
         tables.emplace_back("fpgm", m_fpgm);
     tables.emplace_back("glyf", glyf);
     tables.emplace_back("head", head);
-    tables.emplace_back("hhea", m_hhea);
-    tables.emplace_back("hmtx", m_hmtx);
+    tables.emplace_back("hhea", hhea);
+    tables.emplace_back("hmtx", hmtx);
     tables.emplace_back("loca", loca);
-    tables.emplace_back("maxp", m_maxp);
+    tables.emplace_back("maxp", maxp);
     if (!m_prep.isEmpty())
         tables.emplace_back("prep", m_prep);
 
