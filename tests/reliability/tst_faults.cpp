@@ -210,7 +210,8 @@ private Q_SLOTS:
         QCOMPARE(listSize(1), 1);
 
         const auto error = test::thrownMessage<db::DbError>([] { run(writeToFile); });
-        QVERIFY2(error && error->contains(QStringLiteral("readonly")), qPrintable(error.value_or(QString())));
+        QVERIFY2(error && error->contains(QStringLiteral("só pode ser lido")),
+                 qPrintable(error.value_or(QString())));
         QVERIFY(connection().isOpen());
         QCOMPARE(listSize(1), 1);
         readOnly.release();
@@ -237,7 +238,9 @@ private Q_SLOTS:
         suitedb::execSql(other.get(), lock.constData());
 
         const auto error = test::thrownMessage<db::DbError>([&] { run(statement); });
-        QVERIFY2(error && error->contains(QStringLiteral("locked")), qPrintable(error.value_or(QString())));
+        QVERIFY2(error && error->contains(QStringLiteral("bloqueado por outro programa")),
+                 qPrintable(error.value_or(QString())));
+        QVERIFY2(!error->contains(statement), qPrintable(*error)); // the statement is for the log
         QVERIFY(connection().isOpen());
 
         suitedb::execSql(other.get(), "ROLLBACK");
@@ -252,7 +255,8 @@ private Q_SLOTS:
         const suitedb::SqliteHandle other = suitedb::openSqlite(path, false);
         suitedb::execSql(other.get(), "BEGIN EXCLUSIVE");
         QCOMPARE(connect(path), 1);
-        QVERIFY2(lastError().contains(QStringLiteral("locked")), qPrintable(lastError()));
+        QVERIFY2(lastError().contains(QStringLiteral("bloqueado por outro programa")),
+                 qPrintable(lastError()));
         suitedb::execSql(other.get(), "ROLLBACK");
         QCOMPARE(connect(path), 0);
     }
@@ -262,7 +266,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("problem");
         const QByteArray demo = bytesOf(m_demo);
-        QTest::newRow("half the file") << demo.left(demo.size() / 2) << QStringLiteral("malformed");
+        QTest::newRow("half the file") << demo.left(demo.size() / 2) << QStringLiteral("está danificado");
         QTest::newRow("a text file") << QByteArray("Isto não é um banco de dados.\r\n").repeated(200)
                                      << QStringLiteral("não é um banco de dados da suíte");
         QTest::newRow("an empty file") << QByteArray() << QStringLiteral("não é um banco de dados da suíte");
