@@ -53,6 +53,25 @@ sqlite3 *sqliteHandleOf(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
+// The Oracle client's driver is not on this machine (Qt's plug-in, or the ODBC driver the
+// manager cannot load): a misspelled embedded database ends here too.
+bool isMissingDriver(const QSqlError &error)
+{
+    return error.nativeErrorCode().contains(QLatin1String("IM00")) ||
+           error.text().contains(QLatin1String("Can't open lib")) ||
+           error.text().contains(QLatin1String("Driver not loaded"));
+}
+
+QString missingDriverMessage(const QString &server, const QString &driver)
+{
+    return QStringLiteral("Não foi possível conectar ao banco de dados '%1': o driver do Oracle (%2) não "
+                          "está instalado nesta máquina ou não pôde ser carregado. Confira o nome do "
+                          "servidor no texto de conexão (para o banco de dados embutido, escreva "
+                          "\"sqlite:\" seguido do caminho do arquivo); se estiver certo, peça ao suporte "
+                          "a instalação do cliente Oracle.")
+        .arg(server, driver);
+}
+
 } // namespace
 
 Connection::Connection() : m_connectionName(uniqueConnectionName()) {}
@@ -152,7 +171,7 @@ std::unique_ptr<Backend> Connection::openEmbedded(const QString &path)
     } catch (const std::exception &e) { // SuiteDbError, or anything else the check raised
         const QString text = DbError::redact(QString::fromUtf8(e.what()));
         // SQLite's own words get ours; the check's own message stands.
-        const bool sqliteText = qstrcmp(e.what(), sqlite3_errmsg(handle)) == 0;
+        const bool sqliteText = QByteArray(e.what()).endsWith(sqlite3_errmsg(handle));
         const QString problem = sqliteText ? sqliteProblem(sqlite3_extended_errcode(handle)) : QString();
         QSqlDatabase::database(m_connectionName, false).close();
         throw DbError(problem.isEmpty() ? text : problem, text);
@@ -173,15 +192,10 @@ std::unique_ptr<Backend> Connection::openOracle(const QString &server)
         db.setUserName(options.userName);
         db.setPassword(options.password);
         db.setConnectOptions(options.connectOptions);
-        if (!db.isValid())
-            throw DbError(QStringLiteral("Não foi possível conectar ao banco de dados '%1': nenhum driver do "
-                                         "Oracle está instalado nesta máquina. Confira o nome do servidor no "
-                                         "texto de conexão; para o banco de dados embutido, escreva "
-                                         "\"sqlite:\" seguido do caminho do arquivo.")
-                              .arg(server),
-                          db.lastError().driverText());
-        if (!db.open()) {
+        if (!db.isValid() || !db.open()) {
             const QString text = DbError::redact(db.lastError().text());
+            if (!db.isValid() || isMissingDriver(db.lastError()))
+                throw DbError(missingDriverMessage(server, options.driver), text);
             throw DbError(
                 QStringLiteral("Não foi possível conectar ao banco de dados '%1': %2").arg(server, text),
                 text);

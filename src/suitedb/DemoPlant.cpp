@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <filesystem>
+#include <string_view>
 #include <utility>
 
 namespace r13::suitedb {
@@ -50,8 +51,11 @@ platform::ScratchFile reserveBeside(const QFileInfo &target)
 // SQLite's words for a full volume are English and say nothing of what to do.
 [[noreturn]] void writeFailed(sqlite3 *db, const QString &path, const SuiteDbError &error)
 {
-    const bool diskFull = (sqlite3_extended_errcode(db) & 0xff) == SQLITE_FULL ||
-                          platform::isDiskFullCode(sqlite3_system_errno(db));
+    // The rollback after a failed transaction resets the codes; SQLite's words stay in the error.
+    const bool diskFull =
+        (sqlite3_extended_errcode(db) & 0xff) == SQLITE_FULL ||
+        platform::isDiskFullCode(sqlite3_system_errno(db)) ||
+        std::string_view(error.what()).find(sqlite3_errstr(SQLITE_FULL)) != std::string_view::npos;
     if (!diskFull)
         throw error;
     refuse(QStringLiteral("Não foi possível gravar \"%1\": %2.")

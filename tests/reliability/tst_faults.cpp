@@ -261,6 +261,45 @@ private Q_SLOTS:
         QCOMPARE(connect(path), 0);
     }
 
+    // A report over a file another program holds: the message says what happened and what to do;
+    // the statement, which the message leaves out, is in the daily log.
+    void lockedDuringReport()
+    {
+        const QString path = copyOfDemo();
+        QCOMPARE(connect(path), 0);
+        const suitedb::SqliteHandle other = suitedb::openSqlite(path, false);
+        suitedb::execSql(other.get(), "BEGIN EXCLUSIVE");
+        const QString pdf = m_plant.dir.filePath(QStringLiteral("bloqueado.pdf"));
+        QCOMPARE(R13RenderPdf(nullptr, pdf.toLocal8Bit().constData()), 1);
+        suitedb::execSql(other.get(), "ROLLBACK");
+        QVERIFY2(lastError().contains(QStringLiteral("bloqueado por outro programa")),
+                 qPrintable(lastError()));
+        QVERIFY2(!lastError().contains(QStringLiteral("SELECT")), qPrintable(lastError()));
+        QVERIFY(!QFile::exists(pdf));
+        const QString log =
+            QDir(session::DailyLog::defaultFolder())
+                .filePath(QDate::currentDate().toString(QStringLiteral("'Notificacoes_'yyMMdd'.txt'")));
+        const QString logged = session::fromSystemEncoding(bytesOf(log));
+        QVERIFY2(logged.contains(QStringLiteral("Comando: SELECT")), qPrintable(log));
+        QVERIFY(logged.contains(QStringLiteral("database is locked")));
+    }
+
+    // A server name with a typo reaches for Oracle, whose driver is not here: say so, once, in
+    // words a person can act on.
+    void misspelledServer()
+    {
+        const QByteArray text = QByteArrayLiteral(
+            "SERVER NAME=sqlte:/tmp/demo.db\r\nUSER NAME=DEMO\r\nPASSWORD=demo\r\nDEFAULT COMPANY=1\r\n");
+        QCOMPARE(DBSyncXE(nullptr, nullptr, text.constData()), 1);
+        QVERIFY2(lastError().contains(QStringLiteral("não está instalado nesta máquina")),
+                 qPrintable(lastError()));
+        QVERIFY2(lastError().contains(QStringLiteral("\"sqlite:\" seguido do caminho")),
+                 qPrintable(lastError()));
+        QVERIFY2(!lastError().contains(QStringLiteral("Driver not loaded")) &&
+                     !lastError().contains(QStringLiteral("Can't open lib")),
+                 qPrintable(lastError()));
+    }
+
     void damagedFile_data()
     {
         QTest::addColumn<QByteArray>("content");
