@@ -40,7 +40,7 @@ std::unique_ptr<QLockFile> lockOf(const QString &path, QLockFile::LockError *err
     // older than any run takes to write its few bytes.
     qint64 pid = 0;
     QString host, application;
-    const QFileInfo lockFile(lock->fileName());
+    const QFileInfo lockFile(path + LockSuffix);
     if (lock->error() == QLockFile::LockFailedError && !lock->getLockInfo(&pid, &host, &application) &&
         lockFile.lastModified().secsTo(QDateTime::currentDateTime()) > 60 &&
         QFile::remove(lockFile.filePath()) && lock->tryLock(0))

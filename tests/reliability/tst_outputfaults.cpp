@@ -184,6 +184,8 @@ private:
 
 } // namespace
 
+Q_DECLARE_METATYPE(Output)
+
 class tst_OutputFaults : public QObject {
     Q_OBJECT
 
