@@ -2,8 +2,10 @@
 
 #include "db/DbError.h"
 #include "db/EmbeddedBackend.h"
+#include "db/EmbeddedDatabase.h"
 #include "db/OracleConnectOptions.h"
 #include "db/QtSqlBackend.h"
+#include "db/SqliteProblem.h"
 #include "suitedb/EmbeddedSession.h"
 
 #include <QDir>
@@ -13,12 +15,11 @@
 #include <QSqlError>
 #include <QUrl>
 #include <atomic>
+#include <sqlite3.h>
 
 namespace r13::db {
 
 namespace {
-
-const QString embeddedPrefix = QStringLiteral("sqlite:");
 
 QString uniqueConnectionName()
 {
@@ -52,6 +53,25 @@ sqlite3 *sqliteHandleOf(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
+// The Oracle client's driver is not on this machine (Qt's plug-in, or the ODBC driver the
+// manager cannot load): a misspelled embedded database ends here too.
+bool isMissingDriver(const QSqlError &error)
+{
+    return error.nativeErrorCode().contains(QLatin1String("IM00")) ||
+           error.text().contains(QLatin1String("Can't open lib")) ||
+           error.text().contains(QLatin1String("Driver not loaded"));
+}
+
+QString missingDriverMessage(const QString &server, const QString &driver)
+{
+    return QStringLiteral("Não foi possível conectar ao banco de dados '%1': o driver do Oracle (%2) não "
+                          "está instalado nesta máquina ou não pôde ser carregado. Confira o nome do "
+                          "servidor no texto de conexão (para o banco de dados embutido, escreva "
+                          "\"sqlite:\" seguido do caminho do arquivo); se estiver certo, peça ao suporte "
+                          "a instalação do cliente Oracle.")
+        .arg(server, driver);
+}
+
 } // namespace
 
 Connection::Connection() : m_connectionName(uniqueConnectionName()) {}
@@ -81,7 +101,7 @@ void Connection::removeParam(const QString &name)
 
 Connection::Driver Connection::driverFor(const QString &database)
 {
-    return database.startsWith(embeddedPrefix, Qt::CaseInsensitive) ? Driver::Embedded : Driver::Oracle;
+    return embeddedDatabaseFile(database) ? Driver::Embedded : Driver::Oracle;
 }
 
 const suitedb::EmbeddedSession *Connection::embeddedSession() const
@@ -98,8 +118,8 @@ void Connection::open()
         m_beforeConnect(*this);
     const QString database = m_params.value(ConnectionParams::Database);
     m_driver = driverFor(database);
-    m_backend = m_driver == Driver::Embedded ? openEmbedded(database.mid(embeddedPrefix.size()))
-                                             : openOracle(database);
+    m_backend =
+        m_driver == Driver::Embedded ? openEmbedded(*embeddedDatabaseFile(database)) : openOracle(database);
     if (!m_afterConnect)
         return;
     try {
@@ -135,8 +155,9 @@ std::unique_ptr<Backend> Connection::openEmbedded(const QString &path)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         if (!db.open()) {
             const QString text = db.lastError().text();
+            const QString problem = sqliteProblem(db.lastError().nativeErrorCode().toInt());
             throw DbError(QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
-                              .arg(QDir::toNativeSeparators(path), text),
+                              .arg(QDir::toNativeSeparators(path), problem.isEmpty() ? text : problem),
                           text);
         }
         handle = sqliteHandleOf(db);
@@ -149,8 +170,11 @@ std::unique_ptr<Backend> Connection::openEmbedded(const QString &path)
             suitedb::EmbeddedSession::attach(handle, m_params.value(ConnectionParams::UserName), password);
     } catch (const std::exception &e) { // SuiteDbError, or anything else the check raised
         const QString text = DbError::redact(QString::fromUtf8(e.what()));
+        // SQLite's own words get ours; the check's own message stands.
+        const bool sqliteText = QByteArray(e.what()).endsWith(sqlite3_errmsg(handle));
+        const QString problem = sqliteText ? sqliteProblem(sqlite3_extended_errcode(handle)) : QString();
         QSqlDatabase::database(m_connectionName, false).close();
-        throw DbError(text, text);
+        throw DbError(problem.isEmpty() ? text : problem, text);
     }
     guard.release();
     return std::make_unique<EmbeddedBackend>(handle, std::move(session));
@@ -168,8 +192,10 @@ std::unique_ptr<Backend> Connection::openOracle(const QString &server)
         db.setUserName(options.userName);
         db.setPassword(options.password);
         db.setConnectOptions(options.connectOptions);
-        if (!db.open()) {
+        if (!db.isValid() || !db.open()) {
             const QString text = DbError::redact(db.lastError().text());
+            if (!db.isValid() || isMissingDriver(db.lastError()))
+                throw DbError(missingDriverMessage(server, options.driver), text);
             throw DbError(
                 QStringLiteral("Não foi possível conectar ao banco de dados '%1': %2").arg(server, text),
                 text);

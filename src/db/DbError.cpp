@@ -4,20 +4,9 @@
 
 namespace r13::db {
 
-namespace {
-
-QString composeText(const QString &message, const QString &statement)
-{
-    if (statement.isEmpty())
-        return message;
-    return message + QStringLiteral("\nComando: ") + statement;
-}
-
-} // namespace
-
 DbError::DbError(const QString &message, const QString &driverText, const QString &statement)
-    : std::runtime_error(composeText(redact(message), redact(statement)).toStdString()),
-      m_message(redact(message)), m_driverText(redact(driverText)), m_statement(redact(statement))
+    : std::runtime_error(redact(message).toStdString()), m_message(redact(message)),
+      m_driverText(redact(driverText)), m_statement(redact(statement))
 {
 }
 

@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/RowSetBuilder.h"
 #include "db/SqlParameters.h"
+#include "db/SqliteProblem.h"
 #include "suitedb/DialectAdapter.h"
 #include "suitedb/EmbeddedSession.h"
 
@@ -173,7 +174,8 @@ StatementResult EmbeddedBackend::run(const QString &sql, const ParamValues &valu
         const QString text = code == SQLITE_MISUSE && sqlite3_errcode(m_handle) == SQLITE_OK
                                  ? QString::fromUtf8(sqlite3_errstr(code))
                                  : QString::fromUtf8(sqlite3_errmsg(m_handle));
-        return DbError(text, text, sql);
+        const QString problem = sqliteProblem(code);
+        return DbError(problem.isEmpty() ? text : problem, text, sql);
     };
 
     StatementResult result;

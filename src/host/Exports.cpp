@@ -10,6 +10,7 @@
 #include "r13.h"
 #include "session/SystemEncoding.h"
 #include "ui/Abort.h"
+#include "ui/EventGuard.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,6 +38,7 @@ template <class Work> bool runExport(Work &&work, QString &message) noexcept
         // The silent abort: whoever raised it has already told the user; nothing failed.
         return true;
     } catch (const std::exception &error) {
+        r13::ui::logFailure(std::current_exception());
         try {
             message = QString::fromUtf8(error.what());
         } catch (...) {

@@ -1,14 +1,17 @@
 #include "host/Library.h"
 
+#include "db/DbError.h"
 #include "fieldmaps/UMapeamentoDadosParaJSON.h"
 #include "formats/FormatSettings.h"
 #include "host/ModuleHandles.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
 #include "search/C_PesquisaGlobal7.h"
 #include "search/C_PesquisaGlobal7Report.h"
+#include "session/DailyLog.h"
 #include "session/DatabaseRoutines.h"
 #include "session/U_Global_Library.h"
 #include "ui/Application.h"
+#include "ui/EventGuard.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -50,6 +53,25 @@ void pinQtLibraries()
                           &QPrintDialog::staticMetaObject, &QSqlDriver::staticMetaObject});
 }
 
+// The statement and the database's own words stay out of the message a person reads; the daily
+// log keeps them for whoever looks into the failure.
+void logDatabaseFailure(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const db::DbError &failure) {
+        if (failure.statement().isEmpty() && failure.driverText() == failure.message())
+            return;
+        QString entry = QStringLiteral("Erro no banco de dados: ") + failure.message();
+        if (!failure.driverText().isEmpty() && failure.driverText() != failure.message())
+            entry += QStringLiteral("\r\nDetalhe: ") + failure.driverText();
+        if (!failure.statement().isEmpty())
+            entry += QStringLiteral("\r\nComando: ") + failure.statement();
+        session::DailyLog().save(entry, {});
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 Library::Library()
@@ -61,6 +83,7 @@ Library::Library()
     formats::FormatSettings settings = formats::formatSettings();
     settings.shortDateFormat = formats::FormatSettings().shortDateFormat;
     formats::setFormatSettings(settings);
+    ui::setFailureLogger(logDatabaseFailure);
     liveInstance = this;
 }
 
@@ -74,6 +97,7 @@ Library::~Library()
     if (QCoreApplication::instance())
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_application.reset();
+    ui::setFailureLogger({});
     if (liveInstance == this)
         liveInstance = nullptr;
 }

@@ -1,6 +1,8 @@
 #include "suitedb/DemoPlant.h"
 
+#include "platform/DiskFull.h"
 #include "platform/FileReplace.h"
+#include "platform/ScratchFile.h"
 #include "suitedb/DemoContext.h"
 #include "suitedb/EmbeddedSession.h"
 #include "suitedb/Schema.h"
@@ -8,8 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <filesystem>
+#include <string_view>
 #include <utility>
 
 namespace r13::suitedb {
@@ -26,36 +28,38 @@ std::filesystem::path fileSystemPath(const QString &path)
     return std::filesystem::path(QDir::toNativeSeparators(path).toStdWString());
 }
 
-// The partial file of a generation: removed when the generation fails.
-class PartialFile {
-public:
-    explicit PartialFile(QString path) : m_path(std::move(path)) {}
-    ~PartialFile()
-    {
-        if (!m_path.isEmpty())
-            QFile::remove(m_path);
-    }
-    PartialFile(const PartialFile &) = delete;
-    PartialFile &operator=(const PartialFile &) = delete;
-
-    const QString &path() const { return m_path; }
-    void keep() { m_path.clear(); }
-
-private:
-    QString m_path;
-};
-
-// A new empty file with a unique name beside `target`, closed. QTemporaryFile only picks the
-// name: on Windows its close() keeps the file open, and an open file cannot be renamed there.
-QString reserveBeside(const QFileInfo &target)
+std::string syncFile(const QString &path)
 {
-    QTemporaryFile reserved(
-        target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX.partial")));
-    reserved.setAutoRemove(false);
-    if (!reserved.open())
-        refuse(QStringLiteral("Não foi possível criar um arquivo temporário em \"%1\": %2")
-                   .arg(target.absolutePath(), reserved.errorString()));
-    return reserved.fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return file.errorString().toStdString();
+    return platform::syncToDisk(file.handle());
+}
+
+// A generation's partial file beside `target`: removed when the generation fails, and the
+// leftovers of killed generations of the same target go when the next one starts.
+platform::ScratchFile reserveBeside(const QFileInfo &target)
+{
+    try {
+        return platform::ScratchFile(target.absolutePath(), target.fileName(), QStringLiteral(".partial"),
+                                     platform::ScratchFile::Kind::File);
+    } catch (const std::runtime_error &error) {
+        throw SuiteDbError(error.what());
+    }
+}
+
+// SQLite's words for a full volume are English and say nothing of what to do.
+[[noreturn]] void writeFailed(sqlite3 *db, const QString &path, const SuiteDbError &error)
+{
+    // The rollback after a failed transaction resets the codes; SQLite's words stay in the error.
+    const bool diskFull =
+        (sqlite3_extended_errcode(db) & 0xff) == SQLITE_FULL ||
+        platform::isDiskFullCode(sqlite3_system_errno(db)) ||
+        std::string_view(error.what()).find(sqlite3_errstr(SQLITE_FULL)) != std::string_view::npos;
+    if (!diskFull)
+        throw error;
+    refuse(QStringLiteral("Não foi possível gravar \"%1\": %2.")
+               .arg(QDir::toNativeSeparators(path), QString::fromUtf8(platform::DiskFullReason)));
 }
 
 void checkOptions(const DemoPlantOptions &options)
@@ -109,16 +113,24 @@ DemoPlantSummary generateDemoPlant(const QString &path, const DemoPlantOptions &
         refuse(QStringLiteral("A pasta \"%1\" não existe").arg(target.absolutePath()));
 
     // Built beside the target and renamed at the end: a failure never leaves half a database.
-    PartialFile partial(reserveBeside(target));
+    platform::ScratchFile partial = reserveBeside(target);
 
     DemoPlantSummary summary;
     {
         SqliteHandle db = openSqlite(partial.path(), false);
-        // No journal while building: the file is private until the rename.
-        execSql(db.get(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
-        fillPlant(db.get(), options, summary);
-        execSql(db.get(), "PRAGMA journal_mode = DELETE");
+        try {
+            // No journal while building: the file is private until the rename.
+            execSql(db.get(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
+            fillPlant(db.get(), options, summary);
+            execSql(db.get(), "PRAGMA journal_mode = DELETE");
+        } catch (const SuiteDbError &error) {
+            writeFailed(db.get(), path, error);
+        }
     }
+    // Built without syncs: the volume tells of missing space at the latest here.
+    if (const std::string synced = syncFile(partial.path()); !synced.empty())
+        refuse(QStringLiteral("Não foi possível gravar \"%1\": %2.")
+                   .arg(QDir::toNativeSeparators(path), QString::fromStdString(synced)));
     if (target.exists() && !options.force)
         refuse(QStringLiteral("O arquivo \"%1\" foi criado por outro processo durante a geração").arg(path));
     const std::string reason =

@@ -27,12 +27,34 @@ QString messageOf(const std::exception_ptr &error)
     }
 }
 
+FailureLogger &failureLogger()
+{
+    static FailureLogger logger;
+    return logger;
+}
+
 } // namespace
+
+void setFailureLogger(FailureLogger logger)
+{
+    failureLogger() = std::move(logger);
+}
+
+void logFailure(const std::exception_ptr &error) noexcept
+{
+    try {
+        if (error && failureLogger())
+            failureLogger()(error);
+    } catch (...) {
+        // A log that cannot be written never hides the failure itself.
+    }
+}
 
 void reportException(std::exception_ptr error) noexcept
 {
     if (!error)
         return;
+    logFailure(error);
     try {
         const QString text = messageOf(error);
         if (!text.isEmpty())

@@ -6,7 +6,13 @@
 
 namespace r13::ui {
 
-// The default handler: shows the exception's message as an error (nothing for EAbort).
+// Receives every failure the guard or a boundary of the library catches, before its message is
+// shown or handed on: the place for what the message leaves out (a failed statement's text).
+using FailureLogger = std::function<void(const std::exception_ptr &)>;
+void setFailureLogger(FailureLogger logger);
+void logFailure(const std::exception_ptr &error) noexcept;
+
+// The default handler: logs the failure, then shows the exception's message as an error (nothing for EAbort).
 // Never throws, so it is safe inside Qt's event delivery.
 void reportException(std::exception_ptr error) noexcept;
 

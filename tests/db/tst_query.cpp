@@ -194,7 +194,10 @@ void tst_Query::unknownNameAndMissingValue()
     QVERIFY_DB(q.bindInt32(QStringLiteral("codigo"), 7));
     QVERIFY_DB_ERROR(q.open(), error);
     QVERIFY2(error.contains(QStringLiteral("OUTRO")), qPrintable(error));
-    QVERIFY(error.contains(QStringLiteral("SELECT NOME FROM T_TIPOS")));
+    // The statement is for the log, not for the message a person reads.
+    QVERIFY(!error.contains(QStringLiteral("SELECT NOME FROM T_TIPOS")));
+    const auto e = r13::test::thrown<DbError>([&] { q.open(); });
+    QVERIFY(e && e->statement().contains(QStringLiteral("SELECT NOME FROM T_TIPOS")));
     QVERIFY(!q.isOpen());
 }
 
@@ -287,8 +290,10 @@ void tst_Query::rolePasswordNeverInErrors()
     Query role(*m_connection, {QStringLiteral("SET ROLE KEPLO_USER IDENTIFIED BY Errada#Papel2")});
     QString error;
     QVERIFY_DB_ERROR(role.execute(), error);
-    QVERIFY2(error.contains(QStringLiteral("SET ROLE KEPLO_USER IDENTIFIED BY")), qPrintable(error));
     QVERIFY2(!error.contains(QStringLiteral("Errada#Papel2")), qPrintable(error));
+    const auto e = r13::test::thrown<DbError>([&] { role.execute(); });
+    QVERIFY(e && e->statement().contains(QStringLiteral("SET ROLE KEPLO_USER IDENTIFIED BY")));
+    QVERIFY2(!e->statement().contains(QStringLiteral("Errada#Papel2")), qPrintable(e->statement()));
     role.sql() = QStringList{QStringLiteral("SET ROLE KEPLO_USER IDENTIFIED BY Papel#Certo1")};
     QVERIFY_DB(role.execute());
     QVERIFY(m_connection->embeddedSession()->roleEnabled());

@@ -43,7 +43,8 @@ private Q_SLOTS:
         QTest::newRow("two files") << QStringList{file("bom.r13"), file("bom.r13")} << 2
                                    << "Informe um arquivo de relatório";
         QTest::newRow("missing") << QStringList{file("nenhum.r13")} << 1 << "não existe.";
-        QTest::newRow("a folder") << QStringList{files.path()} << 1 << "não existe.";
+        QTest::newRow("a folder") << QStringList{files.path()} << 1
+                                  << "é uma pasta, não um arquivo de relatório";
         QTest::newRow("not a report file")
             << QStringList{file("texto.r13")} << 1 << "não é um arquivo de relatório";
         QTest::newRow("cut short") << QStringList{file("cortado.r13")} << 1

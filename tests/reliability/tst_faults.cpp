@@ -210,7 +210,8 @@ private Q_SLOTS:
         QCOMPARE(listSize(1), 1);
 
         const auto error = test::thrownMessage<db::DbError>([] { run(writeToFile); });
-        QVERIFY2(error && error->contains(QStringLiteral("readonly")), qPrintable(error.value_or(QString())));
+        QVERIFY2(error && error->contains(QStringLiteral("só pode ser lido")),
+                 qPrintable(error.value_or(QString())));
         QVERIFY(connection().isOpen());
         QCOMPARE(listSize(1), 1);
         readOnly.release();
@@ -237,7 +238,9 @@ private Q_SLOTS:
         suitedb::execSql(other.get(), lock.constData());
 
         const auto error = test::thrownMessage<db::DbError>([&] { run(statement); });
-        QVERIFY2(error && error->contains(QStringLiteral("locked")), qPrintable(error.value_or(QString())));
+        QVERIFY2(error && error->contains(QStringLiteral("bloqueado por outro programa")),
+                 qPrintable(error.value_or(QString())));
+        QVERIFY2(!error->contains(statement), qPrintable(*error)); // the statement is for the log
         QVERIFY(connection().isOpen());
 
         suitedb::execSql(other.get(), "ROLLBACK");
@@ -252,9 +255,49 @@ private Q_SLOTS:
         const suitedb::SqliteHandle other = suitedb::openSqlite(path, false);
         suitedb::execSql(other.get(), "BEGIN EXCLUSIVE");
         QCOMPARE(connect(path), 1);
-        QVERIFY2(lastError().contains(QStringLiteral("locked")), qPrintable(lastError()));
+        QVERIFY2(lastError().contains(QStringLiteral("bloqueado por outro programa")),
+                 qPrintable(lastError()));
         suitedb::execSql(other.get(), "ROLLBACK");
         QCOMPARE(connect(path), 0);
+    }
+
+    // A report over a file another program holds: the message says what happened and what to do;
+    // the statement, which the message leaves out, is in the daily log.
+    void lockedDuringReport()
+    {
+        const QString path = copyOfDemo();
+        QCOMPARE(connect(path), 0);
+        const suitedb::SqliteHandle other = suitedb::openSqlite(path, false);
+        suitedb::execSql(other.get(), "BEGIN EXCLUSIVE");
+        const QString pdf = m_plant.dir.filePath(QStringLiteral("bloqueado.pdf"));
+        QCOMPARE(R13RenderPdf(nullptr, pdf.toLocal8Bit().constData()), 1);
+        suitedb::execSql(other.get(), "ROLLBACK");
+        QVERIFY2(lastError().contains(QStringLiteral("bloqueado por outro programa")),
+                 qPrintable(lastError()));
+        QVERIFY2(!lastError().contains(QStringLiteral("SELECT")), qPrintable(lastError()));
+        QVERIFY(!QFile::exists(pdf));
+        const QString log =
+            QDir(session::DailyLog::defaultFolder())
+                .filePath(QDate::currentDate().toString(QStringLiteral("'Notificacoes_'yyMMdd'.txt'")));
+        const QString logged = session::fromSystemEncoding(bytesOf(log));
+        QVERIFY2(logged.contains(QStringLiteral("Comando: SELECT")), qPrintable(log));
+        QVERIFY(logged.contains(QStringLiteral("database is locked")));
+    }
+
+    // A server name with a typo reaches for Oracle, whose driver is not here: say so, once, in
+    // words a person can act on.
+    void misspelledServer()
+    {
+        const QByteArray text = QByteArrayLiteral(
+            "SERVER NAME=sqlte:/tmp/demo.db\r\nUSER NAME=DEMO\r\nPASSWORD=demo\r\nDEFAULT COMPANY=1\r\n");
+        QCOMPARE(DBSyncXE(nullptr, nullptr, text.constData()), 1);
+        QVERIFY2(lastError().contains(QStringLiteral("não está instalado nesta máquina")),
+                 qPrintable(lastError()));
+        QVERIFY2(lastError().contains(QStringLiteral("\"sqlite:\" seguido do caminho")),
+                 qPrintable(lastError()));
+        QVERIFY2(!lastError().contains(QStringLiteral("Driver not loaded")) &&
+                     !lastError().contains(QStringLiteral("Can't open lib")),
+                 qPrintable(lastError()));
     }
 
     void damagedFile_data()
@@ -262,7 +305,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("problem");
         const QByteArray demo = bytesOf(m_demo);
-        QTest::newRow("half the file") << demo.left(demo.size() / 2) << QStringLiteral("malformed");
+        QTest::newRow("half the file") << demo.left(demo.size() / 2) << QStringLiteral("está danificado");
         QTest::newRow("a text file") << QByteArray("Isto não é um banco de dados.\r\n").repeated(200)
                                      << QStringLiteral("não é um banco de dados da suíte");
         QTest::newRow("an empty file") << QByteArray() << QStringLiteral("não é um banco de dados da suíte");

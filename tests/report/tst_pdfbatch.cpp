@@ -278,6 +278,50 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(pdf));
         QCOMPARE(QDir(plant.dir.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files), QStringList());
     }
+
+    void hostRefusesOutputsOverInputs_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // {dir} stands for the plant's folder
+        QTest::addColumn<QString>("message");
+        const QString out = QStringLiteral("--out");
+        QTest::newRow("--out is the database")
+            << QStringList{out, QStringLiteral("{dir}/demo.db")} << "é o banco de dados da conexão";
+        QTest::newRow("--csv is the database, spelt otherwise")
+            << QStringList{QStringLiteral("--csv"), QStringLiteral("{dir}/./sub/../demo.db")}
+            << "é o banco de dados da conexão";
+        QTest::newRow("--out is the connection file")
+            << QStringList{out, QStringLiteral("{dir}/connection.txt")} << "é o arquivo de conexão";
+        QTest::newRow("--out and --csv name one file")
+            << QStringList{out, QStringLiteral("{dir}/mapa.pdf"), QStringLiteral("--csv"),
+                           QStringLiteral("{dir}/mapa.pdf")}
+            << "As saídas --out e --csv apontam para o mesmo arquivo";
+        QTest::newRow("--xlsx and --json name one file")
+            << QStringList{QStringLiteral("--xlsx"), QStringLiteral("{dir}/mapa"), QStringLiteral("--json"),
+                           QStringLiteral("{dir}/sub/../mapa")}
+            << "As saídas --xlsx e --json apontam para o mesmo arquivo";
+    }
+
+    // Refused before anything is read or written: the database and the folder stay as they were.
+    void hostRefusesOutputsOverInputs()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        WindowFixture plant;
+        plant.create(1, 20);
+        QVERIFY(QDir(plant.dir.path()).mkdir(QStringLiteral("sub")));
+        QFile database(plant.path);
+        QVERIFY(database.open(QIODevice::ReadOnly));
+        const QByteArray before = database.readAll();
+        database.close();
+        arguments.replaceInStrings(QStringLiteral("{dir}"), plant.dir.path());
+        const Run run = runHost(plant, arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(database.open(QIODevice::ReadOnly));
+        QVERIFY(database.readAll() == before);
+        QCOMPARE(QDir(plant.dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("connection.txt"), QStringLiteral("demo.db")}));
+    }
 };
 
 QTEST_MAIN(tst_PdfBatch)

@@ -6,7 +6,10 @@
 // filters to a PDF file without a window (R13RenderPdf). Unset filters keep the window's defaults.
 #include "Commands.h"
 #include "HostLibrary.h"
+#include "OutputPaths.h"
 #include "Secrets.h"
+#include "db/EmbeddedDatabase.h"
+#include "host/ConnectionText.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -59,6 +62,7 @@ const Filter kOutputs[] = {
 // What one run hands the library, read from the command line.
 struct PdfJob {
     QByteArray connectionText;
+    QList<NamedPath> outputs; // as the options name them, --out first
     std::optional<double> company;
     QStringList options; // the library's option lines
     QString pdf;         // absolute path; empty without --out
@@ -197,12 +201,34 @@ bool readOutputs(const QCommandLineParser &parser, PdfJob &job, QTextStream &err
         }
         job.written << QFileInfo(value).absoluteFilePath();
         job.options << name + QLatin1Char('=') + job.written.constLast();
+        job.outputs << NamedPath{QStringLiteral("--") + name, job.written.constLast()};
     }
     const QString output = QStringLiteral("out");
     job.pdf = parser.isSet(output) ? QFileInfo(parser.value(output)).absoluteFilePath() : QString();
-    if (!job.pdf.isEmpty())
+    if (!job.pdf.isEmpty()) {
         job.written.prepend(job.pdf);
+        job.outputs.prepend(NamedPath{QStringLiteral("--out"), job.pdf});
+    }
     return true;
+}
+
+// Refuses, before anything is read, outputs that would replace one another or the run's inputs:
+// the connection file, then the database the connection text names.
+bool outputsAreOwnFiles(const PdfJob &job, const QString &connectionOption, QTextStream &err)
+{
+    QList<NamedPath> inputs;
+    if (connectionOption.startsWith(QLatin1Char('@')))
+        inputs << NamedPath{QStringLiteral("o arquivo de conexão"), connectionOption.mid(1)};
+    if (!job.connectionText.isNull()) {
+        const db::ConnectionParams text = connectionTextParams(QString::fromLocal8Bit(job.connectionText));
+        if (const auto database = db::embeddedDatabaseFile(text.value(QStringLiteral("SERVER NAME")));
+            database && !database->trimmed().isEmpty())
+            inputs << NamedPath{QStringLiteral("o banco de dados da conexão"), *database};
+    }
+    const std::optional<QString> conflict = outputConflict(job.outputs, inputs);
+    if (conflict)
+        err << *conflict << '\n';
+    return !conflict;
 }
 
 // The job the arguments describe, or the exit code when there is none to run.
@@ -213,14 +239,17 @@ std::variant<PdfJob, Exit> readJob(const QStringList &arguments, QTextStream &ou
     if (const std::optional<Exit> exit = parse(parser, arguments, out, err))
         return *exit;
     PdfJob job;
-    if (!hasRequiredOptions(parser, err) || !readCompany(parser, job, err) || !readFilters(parser, job, err))
+    if (!hasRequiredOptions(parser, err) || !readCompany(parser, job, err) ||
+        !readFilters(parser, job, err) || !readOutputs(parser, job, err))
         return Exit{2};
-    const std::optional<QByteArray> connectionText =
-        readConnectionText(parser.value(QStringLiteral("connection")), err);
+    const QString connection = parser.value(QStringLiteral("connection"));
+    if (!outputsAreOwnFiles(job, connection, err))
+        return Exit{2};
+    const std::optional<QByteArray> connectionText = readConnectionText(connection, err);
     if (!connectionText)
         return Exit{1};
     job.connectionText = *connectionText;
-    if (!readOutputs(parser, job, err))
+    if (!outputsAreOwnFiles(job, connection, err))
         return Exit{2};
     const QString library = QStringLiteral("library");
     job.library = parser.isSet(library) ? parser.value(library) : HostLibrary::defaultPath();

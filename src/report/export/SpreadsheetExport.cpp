@@ -2,18 +2,20 @@
 
 #include "db/DayNumber.h"
 #include "formats/DateTexts.h"
+#include "platform/ScratchFile.h"
 #include "reporting/model/ReportError.h"
 #include "reporting/output/SafeFileWriter.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTime>
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #ifdef R13_HAVE_XLSXWRITER
 #include <xlsxwriter.h>
@@ -330,13 +332,19 @@ bool canWriteXlsx()
 // The library writes only to a file name of its own: the workbook goes to a private temporary
 // folder and its bytes reach the target through the same whole-or-nothing writer as every file.
 // Rows go to disk as they are written (constant memory), into that same private folder, and the
-// library removes its scratch files as it closes them.
+// library removes its scratch files as it closes them. A run killed half-way leaves that folder;
+// the next export removes it.
 void writeXlsx(const QString &path, const QList<ExportTable> &sheets, int rowsPerSheet)
 {
     reporting::SafeFileWriter file(path);
-    QTemporaryDir work;
-    if (!work.isValid())
-        xlsxFailed(path, work.errorString());
+    std::optional<platform::ScratchFile> scratchFolder;
+    try {
+        scratchFolder.emplace(QDir::tempPath(), QStringLiteral("r13-planilha"), QString(),
+                              platform::ScratchFile::Kind::Folder);
+    } catch (const std::runtime_error &error) {
+        xlsxFailed(path, QString::fromStdString(error.what()));
+    }
+    const QDir work(scratchFolder->path());
     const QString scratch = work.filePath(QStringLiteral("planilha.xlsx"));
     {
         lxw_workbook_options options{};

@@ -240,7 +240,12 @@ void PageArchive::save(const PageSet &pages, const QString &path, int fromPage, 
 
 std::shared_ptr<PageSet> PageArchive::load(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (info.isDir())
+        throw ReportError(QStringLiteral("Não foi possível abrir \"%1\": é uma pasta, não um arquivo de "
+                                         "relatório. Informe o arquivo .r13 que está dentro dela.")
+                              .arg(QDir::toNativeSeparators(path)));
+    if (!info.isFile())
         throw ReportError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": o arquivo não existe.")
                               .arg(QDir::toNativeSeparators(path)));
     QFile file(path);

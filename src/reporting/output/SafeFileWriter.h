@@ -8,8 +8,10 @@
 namespace r13::reporting {
 
 // Writes a file so that it is either complete or not there: a regular file goes to a temporary
-// beside it and replaces the target only when everything was written. A device that is not a
-// regular file (a pipe, /dev/full) is written directly, and its write errors still count.
+// beside it and replaces the target only when everything was written and reached the disk. A
+// device that is not a regular file (a pipe, /dev/full) is written directly, and its write errors
+// still count. Every write through device() is checked, whatever the writer does with its result:
+// one short write (a full disk) fails the file, and the old file stays.
 class SafeFileWriter {
 public:
     // Opens the target; throws ReportError with the system's reason when it cannot.
@@ -25,9 +27,17 @@ public:
     void fail(const QString &reason);
 
 private:
+    class CheckedDevice;
+
+    QFileDevice &target();
+    // Records the failure of the last operation on the target, naming a full disk as such.
+    void failOnTarget(qint64 bytesWanted);
+
     QString m_path;
+    bool m_replaces = false; // a file was already there
     std::unique_ptr<QSaveFile> m_save;
     std::unique_ptr<QFile> m_direct;
+    std::unique_ptr<CheckedDevice> m_checked;
     QString m_failure;
 };
 
