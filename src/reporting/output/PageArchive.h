@@ -29,10 +29,10 @@ public:
         static constexpr quint32 Styles = 256;
         static constexpr quint32 Names = 4096;
         static constexpr quint32 Images = 16;
-        static constexpr qint64 ImagePixels = 4096 * 4096;          // each
-        static constexpr qint64 TotalImagePixels = 4096 * 4096;     // all
-        static constexpr quint32 TextBytes = 16384;                 // one text, UTF-8
-        static constexpr quint32 PageTextBytes = 1 << 20;           // all texts of one page
+        static constexpr qint64 ImagePixels = 4096 * 4096;      // each
+        static constexpr qint64 TotalImagePixels = 4096 * 4096; // all
+        static constexpr quint32 TextBytes = 16384;             // one text, UTF-8
+        static constexpr quint32 PageTextBytes = 1 << 20;       // all texts of one page
         static constexpr quint32 TitleBytes = 4096;
     };
 
