@@ -42,7 +42,7 @@ void printPages(const reporting::PageSet &pages, const PrintRequest &request)
     reporting::PrinterDevice::print(pages, printer, request.fromPage, request.toPage);
 }
 
-std::shared_ptr<reporting::PageSet> askReportFile(QWidget *parent)
+std::shared_ptr<reporting::PageSet> askReportFile(QWidget *parent, QString *integrityNote)
 {
     QFileDialog dialog(parent, QStringLiteral("Abrir relatório"), QString(),
                        QStringLiteral("Arquivos de relatório (*.r13);;Todos os arquivos (*)"));
@@ -51,7 +51,12 @@ std::shared_ptr<reporting::PageSet> askReportFile(QWidget *parent)
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return nullptr;
-    return reporting::PageArchive::load(dialog.selectedFiles().constFirst());
+    auto integrity = reporting::PageArchive::Integrity::Checked;
+    std::shared_ptr<reporting::PageSet> pages =
+        reporting::PageArchive::load(dialog.selectedFiles().constFirst(), &integrity);
+    if (integrityNote)
+        *integrityNote = reporting::PageArchive::integrityNote(integrity);
+    return pages;
 }
 
 } // namespace r13::framework

@@ -21,8 +21,9 @@ std::optional<PrintRequest> askPrintRequest(QWidget *parent, int pageCount, cons
 // all). Throws ReportError with a Portuguese message.
 void printPages(const reporting::PageSet &pages, const PrintRequest &request);
 
-// Asks for a report file saved before and reads it; null when the person cancels. Throws
-// ReportError for a file that is missing, foreign or damaged.
-std::shared_ptr<reporting::PageSet> askReportFile(QWidget *parent);
+// Asks for a report file saved before and reads it; null when the person cancels. `integrityNote`
+// gets what the viewer should say about the file's checksum (PageArchive::integrityNote). Throws
+// ReportError for a file that is missing, foreign, damaged or beyond the format's limits.
+std::shared_ptr<reporting::PageSet> askReportFile(QWidget *parent, QString *integrityNote = nullptr);
 
 } // namespace r13::framework

@@ -77,6 +77,7 @@ bool isExactlyCtrl(Qt::KeyboardModifiers shift)
 TCF_Preview7::TCF_Preview7(QWidget *parent) : QDialog(parent), m_form(std::make_unique<Ui::TCF_Preview7>())
 {
     m_form->setupUi(this);
+    m_title = windowTitle();
     ui::neverQuitsTheHost(this);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setUpControls();
@@ -495,11 +496,18 @@ void TCF_Preview7::B_ImprimeClick(QObject *Sender)
         printPages(*pages, *request);
 }
 
+void TCF_Preview7::setArchiveNote(const QString &note)
+{
+    setWindowTitle(note.isEmpty() ? m_title : m_title + QStringLiteral(" — ") + note);
+}
+
 void TCF_Preview7::B_AbrirClick(QObject *Sender)
 {
     Q_UNUSED(Sender)
-    if (std::shared_ptr<reporting::PageSet> pages = askReportFile(this)) {
+    QString note;
+    if (std::shared_ptr<reporting::PageSet> pages = askReportFile(this, &note)) {
         ppViewer1()->setPages(std::move(pages));
+        setArchiveNote(note);
         m_executed = true;
     }
 }

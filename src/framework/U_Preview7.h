@@ -44,6 +44,10 @@ public:
     // Shows pages laid out before (a saved report file) the way Execute shows a report.
     void ShowPages(std::shared_ptr<const reporting::PageSet> pages);
 
+    // A note on the pages shown, after the window's title ("arquivo sem soma de verificação ...");
+    // empty for none.
+    void setArchiveNote(const QString &note);
+
     // True once the report has been generated into the viewer since the window was last shown.
     bool Executed() const { return m_executed; }
 
@@ -112,6 +116,7 @@ private:
     PreviewThumbnails *m_thumbnails = nullptr;
     PreviewFind *m_find = nullptr;
     QToolButton *m_abrir = nullptr;
+    QString m_title; // without the archive's note
     bool m_executed = false;
     bool m_generating = false;
     // Set on show until the page field has had its first entry.

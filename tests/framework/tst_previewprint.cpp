@@ -3,6 +3,7 @@
 #include "PreviewPrintFixture.h"
 #include "framework/PreviewPrint.h"
 #include "reporting/output/PageArchive.h"
+#include "support/HostileArchives.h"
 #include "support/MessageCatcher.h"
 #include "support/ModalWatch.h"
 #include "support/PdfText.h"
@@ -139,6 +140,71 @@ private Q_SLOTS:
         QVERIFY(watch.fired());
         QVERIFY(messages.texts().isEmpty());
         QCOMPARE(viewer.ppViewer1()->absolutePageNo(), m_fixture.pages().pageCount());
+    }
+
+    // Abrir with files that must not open: a message says why and the pages shown stay; a file from
+    // before the checksum opens with a note in the window's title.
+    void abrirRefusesOrNotes_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("titleNote");
+        QByteArray current;
+        {
+            const QString path = m_dir.filePath(QStringLiteral("atual.r13"));
+            reporting::PageArchive::save(m_fixture.pages(), path);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            current = file.readAll();
+        }
+        QByteArray old = current.chopped(32);
+        old[8] = char(1);
+        QByteArray altered = current;
+        altered[altered.size() / 2] = char(altered[altered.size() / 2] ^ 0x10);
+        QTest::newRow("current") << current << QString() << QString();
+        QTest::newRow("format 1, no checksum")
+            << old << QString() << QStringLiteral("sem soma de verificação");
+        QTest::newRow("altered") << altered << QStringLiteral("não confere com a soma de verificação")
+                                 << QString();
+        QTest::newRow("20,000 styles")
+            << reporting::demo::hostileArchive(reporting::demo::HostileArchive::ManyStyles)
+            << QStringLiteral("passa do limite de 256 estilos") << QString();
+    }
+    void abrirRefusesOrNotes()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        QFETCH(QString, titleNote);
+        const QString path = m_dir.filePath(QStringLiteral("abrir.r13"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(content), qint64(content.size()));
+        }
+        framework::TCF_Preview7 viewer;
+        viewer.resize(1000, 700);
+        viewer.setArchiveNote(QStringLiteral("nota anterior"));
+        viewer.ppViewer1()->setPages(
+            reporting::PageArchive::load(m_dir.filePath(QStringLiteral("atual.r13"))));
+        const test::ModalWatch chooseFile = test::whenModalShown<QFileDialog>([&](QFileDialog *dialog) {
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        test::MessageCatcher messages;
+        viewer.B_Abrir()->click();
+        QVERIFY(chooseFile.fired());
+        if (message.isEmpty()) {
+            QVERIFY(messages.texts().isEmpty());
+            QCOMPARE(viewer.ppViewer1()->pages()->pageCount(), m_fixture.pages().pageCount());
+            QVERIFY2(titleNote.isEmpty() ? !viewer.windowTitle().contains(QStringLiteral("nota"))
+                                         : viewer.windowTitle().contains(titleNote),
+                     qPrintable(viewer.windowTitle()));
+        } else {
+            QCOMPARE(messages.texts().size(), 1);
+            QVERIFY2(messages.last().text.contains(message), qPrintable(messages.last().text));
+            QVERIFY(viewer.windowTitle().contains(QStringLiteral("nota anterior")));
+            QCOMPARE(viewer.ppViewer1()->pages()->pageCount(), m_fixture.pages().pageCount());
+        }
     }
 
     // A name the dialog can tell is wrong keeps it open with a message; one that fails only

@@ -1,6 +1,7 @@
 // r13-host view: what a person at the command line sees when the report file will not open.
 #include "reporting/layout/PageSet.h"
 #include "reporting/output/PageArchive.h"
+#include "support/HostileArchives.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -31,6 +32,12 @@ private Q_SLOTS:
         QFile text(files.filePath(QStringLiteral("texto.r13")));
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("apenas um texto\n");
+        QFile styles(files.filePath(QStringLiteral("estilos.r13")));
+        QVERIFY(styles.open(QIODevice::WriteOnly));
+        styles.write(reporting::demo::hostileArchive(reporting::demo::HostileArchive::ManyStyles));
+        QFile manyPages(files.filePath(QStringLiteral("paginas.r13")));
+        QVERIFY(manyPages.open(QIODevice::WriteOnly));
+        manyPages.write(reporting::demo::hostileArchive(reporting::demo::HostileArchive::TenMillionPages));
     }
 
     void refused_data()
@@ -49,6 +56,10 @@ private Q_SLOTS:
             << QStringList{file("texto.r13")} << 1 << "não é um arquivo de relatório";
         QTest::newRow("cut short") << QStringList{file("cortado.r13")} << 1
                                    << "está incompleto ou danificado";
+        QTest::newRow("20,000 styles") << QStringList{file("estilos.r13")} << 1
+                                       << "passa do limite de 256 estilos de um arquivo de relatório";
+        QTest::newRow("ten million pages")
+            << QStringList{file("paginas.r13")} << 1 << "passa do limite de 1.000.000 páginas";
     }
     void refused()
     {

@@ -15,13 +15,14 @@
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QToolButton>
 #include <QtTest>
 
@@ -48,11 +49,14 @@ class tst_WindowExtras : public QObject {
         return *window;
     }
 
+    // As a person writes them: QSettings would store a 64-bit number as a serialised variant on
+    // Qt 5, which the window refuses.
     void setLimits(qint64 rows, int pages)
     {
-        QSettings settings(report::localSettingsPath(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("aviso/linhas"), rows);
-        settings.setValue(QStringLiteral("aviso/paginas"), pages);
+        QDir().mkpath(QFileInfo(report::localSettingsPath()).absolutePath());
+        QFile file(report::localSettingsPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[aviso]\nlinhas=%1\npaginas=%2\n").arg(rows).arg(pages).toUtf8());
     }
 
 private Q_SLOTS:
@@ -179,6 +183,33 @@ private Q_SLOTS:
         QCOMPARE(preview.fired(), runs);
         QCOMPARE(w.reportData() != nullptr, runs);
         QVERIFY(!w.BotaoClicado());
+    }
+
+    // A limit that is not a whole number says so and keeps the default: the small demo request
+    // runs without the question.
+    void badLimitSaysSoAndKeepsTheDefault()
+    {
+        QDir().mkpath(QFileInfo(report::localSettingsPath()).absolutePath());
+        {
+            QFile file(report::localSettingsPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[aviso]\nlinhas=20.000\n");
+        }
+        TF_RMapeamentoDesossaV6 &w = showWindow();
+        QString warning;
+        const test::ModalWatch box = test::whenModalShown<QMessageBox>([&](QMessageBox *message) {
+            warning = message->text();
+            message->accept();
+        });
+        const test::ModalWatch preview = test::whenModalShown<framework::TCF_Preview7>(
+            [](framework::TCF_Preview7 *shown) { shown->close(); });
+        w.B_Visualiza()->click();
+        QTest::qWait(50);
+        QVERIFY(box.fired());
+        QVERIFY2(warning.contains(QStringLiteral("O valor \"20.000\" de linhas= na seção [aviso]")) &&
+                     warning.contains(QStringLiteral("vale o padrão, 20.000.")),
+                 qPrintable(warning));
+        QVERIFY(preview.fired());
     }
 
     void savedFiltersComeBack_data()

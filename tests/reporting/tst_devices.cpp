@@ -7,10 +7,12 @@
 #include "reporting/output/PrinterDevice.h"
 #include "support/DemoReport.h"
 #include "support/Exceptions.h"
+#include "support/HostileArchives.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,12 +52,21 @@ private Q_SLOTS:
     void archiveRoundTrip();
     void archiveRejectsBadFiles_data();
     void archiveRejectsBadFiles();
+    void archiveRefusesAlteredContent_data();
+    void archiveRefusesAlteredContent();
+    void archiveRefusesRandomFlips();
+    void archiveFormatOneStillOpens();
+    void archiveLimits_data();
+    void archiveLimits();
     void printerPrintsTheChosenRange_data();
     void printerPrintsTheChosenRange();
     void printerErrors();
     void pageImageFitsAndShowsThePage();
 
 private:
+    // Loads `content` from a file; the error's message, empty when it loaded.
+    QString loadError(const QByteArray &content, PageArchive::Integrity *integrity = nullptr);
+
     QTemporaryDir m_dir;
     demo::DemoReport m_demo;
     std::shared_ptr<PageSet> m_pages;
@@ -173,6 +184,120 @@ void DevicesTest::archiveRejectsBadFiles()
     QVERIFY(errorOf([&] {
                 PageArchive::load(m_dir.filePath(QStringLiteral("nenhum.r13")));
             }).contains(QStringLiteral("Não foi possível abrir")));
+}
+
+QString DevicesTest::loadError(const QByteArray &content, PageArchive::Integrity *integrity)
+{
+    const QString path = m_dir.filePath(QStringLiteral("bad.r13"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return QStringLiteral("cannot write the test file");
+    file.close();
+    return errorOf([&] { PageArchive::load(path, integrity); });
+}
+
+// One changed byte anywhere after the header is refused: the checksum covers the whole content.
+void DevicesTest::archiveRefusesAlteredContent_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<char>("mask");
+    const QByteArray &a = m_archive;
+    QTest::newRow("reserved header field") << 10 << char(0x01);
+    QTest::newRow("page width") << 14 << char(0x40);
+    QTest::newRow("title") << 24 << char(0x20);
+    QTest::newRow("logo picture") << int(a.indexOf("IDAT")) + 12 << char(0x01);
+    // A weight as printed ("50,900" to "58,900"): the change a person would not see.
+    int digit = int(a.size()) / 2;
+    while (digit < a.size() - 2 && !(a[digit] == ',' && a[digit + 1] >= '0' && a[digit + 1] <= '7'))
+        ++digit;
+    QTest::newRow("a digit of a weight") << digit + 1 << char(0x08);
+    QTest::newRow("an item's position") << int(a.size()) * 3 / 4 << char(0x04);
+    QTest::newRow("end mark") << int(a.size()) - 32 - 5 << char(0x01);
+    QTest::newRow("checksum") << int(a.size()) - 1 << char(0x80);
+}
+
+void DevicesTest::archiveRefusesAlteredContent()
+{
+    QFETCH(int, offset);
+    QFETCH(char, mask);
+    QVERIFY(offset >= 10 && offset < m_archive.size());
+    QByteArray altered = m_archive;
+    altered[offset] = char(altered[offset] ^ mask);
+    const QString error = loadError(altered);
+    QVERIFY2(
+        error.contains(QStringLiteral("está incompleto ou danificado (o conteúdo não confere com a soma de "
+                                      "verificação gravada com ele)")),
+        qPrintable(error));
+}
+
+void DevicesTest::archiveRefusesRandomFlips()
+{
+    QRandomGenerator random(20);
+    for (int i = 0; i < 150; ++i) {
+        QByteArray altered = m_archive;
+        const int offset = 12 + int(random.bounded(quint32(m_archive.size() - 12)));
+        altered[offset] = char(altered[offset] ^ char(1 + random.bounded(255)));
+        const QString error = loadError(altered);
+        QVERIFY2(error.contains(QStringLiteral("incompleto ou danificado")),
+                 qPrintable(QStringLiteral("offset %1: %2").arg(offset).arg(error)));
+    }
+}
+
+// Files written before the checksum open as they did, and say that they carry none.
+void DevicesTest::archiveFormatOneStillOpens()
+{
+    auto integrity = PageArchive::Integrity::NoChecksum;
+    QCOMPARE(loadError(m_archive, &integrity), QString());
+    QCOMPARE(integrity, PageArchive::Integrity::Checked);
+    QVERIFY(PageArchive::integrityNote(integrity).isEmpty());
+
+    QByteArray old = m_archive.chopped(32);
+    old[8] = char(1);
+    QCOMPARE(loadError(old, &integrity), QString());
+    QCOMPARE(integrity, PageArchive::Integrity::NoChecksum);
+    QVERIFY(PageArchive::integrityNote(integrity).contains(QStringLiteral("sem soma de verificação")));
+    const auto loaded = PageArchive::load(m_dir.filePath(QStringLiteral("bad.r13")));
+    QCOMPARE(loaded->pageCount(), m_pages->pageCount());
+    QCOMPARE(renderPageImage(*loaded, 1, QSize(200, 300)), renderPageImage(*m_pages, 1, QSize(200, 300)));
+    // Without the checksum the old checks still hold.
+    QVERIFY(loadError(old.chopped(1)).contains(QStringLiteral("incompleto ou danificado")));
+}
+
+// Files crafted past what a report writes are refused before their content is allocated, in
+// both formats; files just inside the limits open.
+void DevicesTest::archiveLimits_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    using demo::HostileArchive;
+    QTest::newRow("16 images of 5000 x 5000")
+        << int(HostileArchive::BigImages) << QStringLiteral("16.777.216 pixels por imagem");
+    QTest::newRow("20,000 styles") << int(HostileArchive::ManyStyles) << QStringLiteral("256 estilos");
+    QTest::newRow("a million combining accents")
+        << int(HostileArchive::CombiningAccents) << QStringLiteral("16.384 bytes por texto");
+    QTest::newRow("ten million pages")
+        << int(HostileArchive::TenMillionPages) << QStringLiteral("1.000.000 páginas");
+    QTest::newRow("styles at the limit") << int(HostileArchive::StylesAtLimit) << QString();
+    QTest::newRow("accents at the limit") << int(HostileArchive::AccentsAtLimit) << QString();
+    QTest::newRow("images at the limit") << int(HostileArchive::ImagesAtLimit) << QString();
+}
+
+void DevicesTest::archiveLimits()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    const QByteArray content = demo::hostileArchive(demo::HostileArchive(kind));
+    QByteArray old = content.chopped(32);
+    old[8] = char(1);
+    for (const QByteArray &file : {content, old}) {
+        const QString error = loadError(file);
+        if (message.isEmpty())
+            QCOMPARE(error, QString());
+        else
+            QVERIFY2(error.contains(QStringLiteral("não pode ser aberto: passa do limite de ") + message +
+                                    QStringLiteral(" de um arquivo de relatório.")),
+                     qPrintable(error));
+    }
 }
 
 void DevicesTest::printerPrintsTheChosenRange_data()

@@ -13,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 #include <cstdio>
+#include <new>
 
 namespace r13::host {
 
@@ -38,17 +39,29 @@ int runView(const QStringList &arguments)
         return 2;
     }
     std::shared_ptr<reporting::PageSet> pages;
+    auto integrity = reporting::PageArchive::Integrity::Checked;
     try {
-        pages = reporting::PageArchive::load(parser.positionalArguments().constFirst());
+        pages = reporting::PageArchive::load(parser.positionalArguments().constFirst(), &integrity);
     } catch (const reporting::ReportError &error) {
-        err << QString::fromUtf8(error.what()) << '\n';
+        err << error.message() << '\n';
+        return 1;
+    } catch (const std::bad_alloc &) {
+        err << QStringLiteral("Não há memória suficiente para abrir o arquivo.\n");
+        return 1;
+    } catch (const std::exception &error) {
+        err << QStringLiteral("Não foi possível abrir o arquivo: %1\n").arg(QString::fromUtf8(error.what()));
         return 1;
     }
+    const QString note = reporting::PageArchive::integrityNote(integrity);
+    if (!note.isEmpty())
+        err << QStringLiteral("Aviso: ") << note << '\n';
+    err.flush();
     int argc = 1;
     char name[] = "r13-host";
     char *argv[] = {name, nullptr};
     QApplication application(argc, argv);
     framework::TCF_Preview7 preview;
+    preview.setArchiveNote(note);
     preview.ShowPages(std::move(pages));
     return 0;
 }

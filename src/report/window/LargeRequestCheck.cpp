@@ -4,11 +4,13 @@
 #include "report/layout/DeboningMapData.h"
 #include "report/statements/ReportStatements.h"
 #include "report/window/LocalSettings.h"
+#include "session/RolePasswordSetting.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <cmath>
 
 namespace r13::report {
@@ -30,14 +32,52 @@ qint64 countField(const db::Query &query, const QString &name)
     return count.isNull() ? 0 : qint64(count.asDouble());
 }
 
+// The key of [aviso] as a whole number from 0 to `most`, digits only; else `fallback`, said in
+// `problems`. Not through QSettings: its variant syntax ("@Variant(...)") nests without bound.
+qint64 wholeSetting(const QByteArray &iniText, const QString &fileName, const QString &key, qint64 fallback,
+                    qint64 most, QStringList *problems)
+{
+    const QString text = session::literalIniValue(iniText, QStringLiteral("aviso"), key);
+    if (text.isNull())
+        return fallback;
+    bool digits = !text.isEmpty() && text.size() <= 13;
+    for (const QChar c : text)
+        digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const qint64 value = digits ? text.toLongLong() : -1;
+    if (value >= 0 && value <= most)
+        return value;
+    if (problems) {
+        const QLocale portuguese(QLocale::Portuguese, QLocale::Brazil);
+        const QString shown = text.size() > 40 ? text.left(40) + QStringLiteral("…") : text;
+        *problems << QStringLiteral(
+                         "O valor \"%1\" de %2= na seção [aviso] de %3 não é um número inteiro de 0 a "
+                         "%4; vale o padrão, %5.")
+                         .arg(shown, key, fileName, portuguese.toString(most), portuguese.toString(fallback));
+    }
+    return fallback;
+}
+
 } // namespace
 
-LargeRequestLimits LargeRequestLimits::fromSettings()
+LargeRequestLimits LargeRequestLimits::fromSettings(QStringList *problems)
 {
-    const QSettings settings(localSettingsPath(), QSettings::IniFormat);
+    const QString path = localSettingsPath();
+    QFile file(path);
+    // A settings file is a few lines; more is not ours to read.
+    constexpr qint64 MostBytes = 1 << 20;
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return fromIniText(file.read(MostBytes), QDir::toNativeSeparators(path), problems);
+}
+
+LargeRequestLimits LargeRequestLimits::fromIniText(const QByteArray &iniText, const QString &fileName,
+                                                   QStringList *problems)
+{
     LargeRequestLimits limits;
-    limits.rows = settings.value(QStringLiteral("aviso/linhas"), limits.rows).toLongLong();
-    limits.pages = settings.value(QStringLiteral("aviso/paginas"), limits.pages).toInt();
+    limits.rows =
+        wholeSetting(iniText, fileName, QStringLiteral("linhas"), limits.rows, 1000000000000LL, problems);
+    limits.pages =
+        int(wholeSetting(iniText, fileName, QStringLiteral("paginas"), limits.pages, 1000000000, problems));
     return limits;
 }
 
@@ -100,7 +140,10 @@ bool confirmLargeRequest(QWidget *parent, qint64 rows)
 
 bool largeRequestAccepted(QWidget *parent, db::Connection &connection, const RelatorioParametros &parametros)
 {
-    const LargeRequestLimits limits = LargeRequestLimits::fromSettings();
+    QStringList problems;
+    const LargeRequestLimits limits = LargeRequestLimits::fromSettings(&problems);
+    if (!problems.isEmpty())
+        QMessageBox::warning(parent, QStringLiteral("Aviso"), problems.join(QLatin1Char('\n')));
     if (limits.rows <= 0 && limits.pages <= 0)
         return true;
     const std::optional<qint64> rows = largeRequestRows(connection, parametros, limits);

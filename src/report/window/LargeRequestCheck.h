@@ -3,6 +3,7 @@
 #include "report/layout/RelatorioParametros.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -19,7 +20,12 @@ struct LargeRequestLimits {
     qint64 rows = 20000;
     int pages = 300;
 
-    static LargeRequestLimits fromSettings();
+    // Read as plain whole numbers from the settings file's text: a value that is not one (a typo,
+    // a sign, a serialised variant) keeps the default, and `problems` gets a Portuguese sentence
+    // for it.
+    static LargeRequestLimits fromSettings(QStringList *problems = nullptr);
+    static LargeRequestLimits fromIniText(const QByteArray &iniText, const QString &fileName,
+                                          QStringList *problems = nullptr);
     bool exceededBy(qint64 rowCount) const;
 };
 

@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
+#include <algorithm>
 #include <stdexcept>
 
 namespace r13::report {
@@ -126,19 +127,31 @@ QString SavedFilters::ownerOf(db::Connection &connection)
            (company.isNull() ? QStringLiteral("0") : number(company.asDouble()));
 }
 
+std::vector<SavedFilters::Set> SavedFilters::sets() const
+{
+    std::vector<Set> out;
+    for (const QJsonValue &entry : readAll(m_file)[m_owner].toArray()) {
+        const QJsonObject set = entry.toObject();
+        const QString name = set[kNome].toString().trimmed();
+        if (!name.isEmpty())
+            out.push_back(Set{name, set[kFiltros].toString()});
+    }
+    return out;
+}
+
 QStringList SavedFilters::names() const
 {
     QStringList out;
-    for (const QJsonValue &set : readAll(m_file)[m_owner].toArray())
-        out << set.toObject()[kNome].toString();
+    for (const Set &set : sets())
+        out << set.name;
     return out;
 }
 
 std::optional<QString> SavedFilters::text(const QString &name) const
 {
-    for (const QJsonValue &set : readAll(m_file)[m_owner].toArray()) {
-        if (set.toObject()[kNome].toString() == name)
-            return set.toObject()[kFiltros].toString();
+    for (const Set &set : sets()) {
+        if (set.name == name)
+            return set.text;
     }
     return std::nullopt;
 }
@@ -147,39 +160,33 @@ void SavedFilters::save(const QString &name, const QString &optionsText)
 {
     if (name.trimmed().isEmpty())
         throw std::invalid_argument("Informe um nome para os filtros.");
-    QStringList names = this->names(), texts;
-    for (const QString &each : names)
-        texts << *text(each);
-    const int at = names.indexOf(name.trimmed());
-    if (at >= 0) {
-        texts[at] = optionsText;
-    } else {
-        names << name.trimmed();
-        texts << optionsText;
-    }
-    write(names, texts);
+    std::vector<Set> all = sets();
+    const auto same =
+        std::find_if(all.begin(), all.end(), [&](const Set &set) { return set.name == name.trimmed(); });
+    if (same != all.end())
+        same->text = optionsText;
+    else
+        all.push_back(Set{name.trimmed(), optionsText});
+    write(all);
 }
 
 void SavedFilters::remove(const QString &name)
 {
-    QStringList names = this->names(), texts;
-    for (const QString &each : names)
-        texts << *text(each);
-    const int at = names.indexOf(name);
-    if (at < 0)
+    std::vector<Set> all = sets();
+    const auto same = std::find_if(all.begin(), all.end(), [&](const Set &set) { return set.name == name; });
+    if (same == all.end())
         return;
-    names.removeAt(at);
-    texts.removeAt(at);
-    write(names, texts);
+    all.erase(same);
+    write(all);
 }
 
-void SavedFilters::write(const QStringList &names, const QStringList &texts)
+void SavedFilters::write(const std::vector<Set> &sets)
 {
     QJsonObject all = readAll(m_file);
-    QJsonArray sets;
-    for (int i = 0; i < names.size(); ++i)
-        sets.append(QJsonObject{{kNome, names.at(i)}, {kFiltros, texts.at(i)}});
-    all[m_owner] = sets;
+    QJsonArray array;
+    for (const Set &set : sets)
+        array.append(QJsonObject{{kNome, set.name}, {kFiltros, set.text}});
+    all[m_owner] = array;
     QDir().mkpath(QFileInfo(m_file).absolutePath());
     reporting::SafeFileWriter file(m_file);
     const QByteArray bytes = QJsonDocument(all).toJson();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace r13::db {
 class Connection;
@@ -34,7 +35,12 @@ public:
     void remove(const QString &name);
 
 private:
-    void write(const QStringList &names, const QStringList &texts);
+    struct Set {
+        QString name, text;
+    };
+    // The owner's sets, read once; entries that are no set (not an object, no name) are skipped.
+    std::vector<Set> sets() const;
+    void write(const std::vector<Set> &sets);
 
     QString m_owner;
     QString m_file;

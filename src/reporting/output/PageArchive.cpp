@@ -6,11 +6,16 @@
 #include "reporting/output/SafeFileWriter.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace r13::reporting {
 
@@ -18,8 +23,11 @@ namespace {
 
 constexpr char Magic[8] = {'R', '1', '3', 'P', 'A', 'G', 'E', 'S'};
 constexpr char EndMark[8] = {'R', '1', '3', 'F', 'I', 'M', '\0', '\0'};
+constexpr qint64 HeaderBytes = sizeof Magic + 4;
+constexpr qint64 ChecksumBytes = 32; // SHA-256
 constexpr quint32 ItemMinimumBytes = 32;
 constexpr quint32 StyleMinimumBytes = 29;
+using Limits = PageArchive::Limits;
 
 void setUp(QDataStream &stream)
 {
@@ -35,16 +43,65 @@ void writeBytes(QDataStream &stream, const QByteArray &bytes)
     stream.writeRawData(bytes.constData(), int(bytes.size()));
 }
 
-// Reads with every count checked against what the file still holds, so a damaged count can
-// neither allocate gigabytes nor read past the end.
+// Passes every byte on to the target and keeps their checksum.
+class ChecksumWriter final : public QIODevice {
+public:
+    explicit ChecksumWriter(QIODevice &target) : m_target(target), m_hash(QCryptographicHash::Sha256)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    QByteArray checksum() const { return m_hash.result(); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        const qint64 written = m_target.write(data, size);
+        if (written > 0)
+            m_hash.addData(QByteArray::fromRawData(data, int(written)));
+        return written;
+    }
+
+private:
+    QIODevice &m_target;
+    QCryptographicHash m_hash;
+};
+
+// Whether the content before the last ChecksumBytes of a random-access device hashes to them.
+bool checksumMatches(QIODevice &device)
+{
+    const qint64 contentBytes = device.size() - ChecksumBytes;
+    if (contentBytes < HeaderBytes || !device.seek(0))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (qint64 left = contentBytes; left > 0;) {
+        const QByteArray chunk = device.read(std::min<qint64>(left, 1 << 20));
+        if (chunk.isEmpty())
+            return false;
+        hash.addData(chunk);
+        left -= chunk.size();
+    }
+    return device.read(ChecksumBytes) == hash.result();
+}
+
+QString amount(qint64 value)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(value);
+}
+
+// Reads with every count checked against the format's limits and against what the file still
+// holds, so that no count can allocate gigabytes or read past the end. The end is known once:
+// asking a file for its size per count would cost a system call each.
 class Reader {
 public:
-    Reader(QIODevice &device, const QString &name) : m_device(device), m_stream(&device), m_name(name)
+    Reader(QIODevice &device, const QString &name, qint64 end)
+        : m_device(device), m_stream(&device), m_name(name), m_end(end)
     {
         setUp(m_stream);
     }
 
     QDataStream &stream() { return m_stream; }
+    bool atEnd() const { return m_device.pos() == m_end; }
 
     [[noreturn]] void damaged() const
     {
@@ -52,29 +109,39 @@ public:
             QStringLiteral("O arquivo \"%1\" está incompleto ou danificado e não pode ser aberto.")
                 .arg(QDir::toNativeSeparators(m_name)));
     }
+    [[noreturn]] void tooLarge(const QString &limit) const
+    {
+        throw ReportError(QStringLiteral("O arquivo \"%1\" não pode ser aberto: passa do limite de %2 de um "
+                                         "arquivo de relatório.")
+                              .arg(QDir::toNativeSeparators(m_name), limit));
+    }
     void check() const
     {
         if (m_stream.status() != QDataStream::Ok)
             damaged();
     }
-    quint32 count(quint32 minimumBytesEach)
+    // A count of things of at least `minimumBytesEach` bytes, at most `limit` (`what` names them
+    // in the message).
+    quint32 count(quint32 minimumBytesEach, quint32 limit, const char *what)
     {
         quint32 n = 0;
         m_stream >> n;
         check();
-        if (quint64(n) * minimumBytesEach > quint64(std::max<qint64>(0, m_device.bytesAvailable())))
+        if (n > limit)
+            tooLarge(amount(limit) + QLatin1Char(' ') + QString::fromUtf8(what));
+        if (quint64(n) * minimumBytesEach > quint64(std::max<qint64>(0, m_end - m_device.pos())))
             damaged();
         return n;
     }
-    QByteArray bytes()
+    QByteArray bytes(quint32 limit, const char *what)
     {
-        const quint32 size = count(1);
+        const quint32 size = count(1, limit, what);
         QByteArray data(int(size), Qt::Uninitialized);
         if (size > 0 && m_stream.readRawData(data.data(), int(size)) != int(size))
             damaged();
         return data;
     }
-    QString text() { return QString::fromUtf8(bytes()); }
+    QString text(quint32 limit, const char *what) { return QString::fromUtf8(bytes(limit, what)); }
     float number(float low, float high)
     {
         float value = 0;
@@ -89,6 +156,7 @@ private:
     QIODevice &m_device;
     QDataStream m_stream;
     QString m_name;
+    qint64 m_end;
 };
 
 void writeStyle(QDataStream &out, const ItemStyle &style)
@@ -103,7 +171,7 @@ void writeStyle(QDataStream &out, const ItemStyle &style)
 ItemStyle readStyle(Reader &in)
 {
     ItemStyle style;
-    style.fontFamily = in.text();
+    style.fontFamily = in.text(Limits::TitleBytes, "bytes no nome de uma fonte");
     style.pointSize = double(in.number(0.0f, 1000.0f));
     quint8 flags = 0;
     qint32 alignment = 0;
@@ -121,12 +189,100 @@ ItemStyle readStyle(Reader &in)
     return style;
 }
 
+// A picture of the archive, refused by its pixel size (read from its header) before it is
+// decoded: a few kilobytes of PNG can unpack to gigabytes.
+QImage readImage(Reader &in, qint64 &totalPixels)
+{
+    QByteArray png = in.bytes(std::numeric_limits<qint32>::max(), "bytes");
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "PNG");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        in.damaged();
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (pixels > Limits::ImagePixels)
+        in.tooLarge(amount(Limits::ImagePixels) + QStringLiteral(" pixels por imagem"));
+    totalPixels += pixels;
+    if (totalPixels > Limits::TotalImagePixels)
+        in.tooLarge(amount(Limits::TotalImagePixels) + QStringLiteral(" pixels de imagens"));
+    QImage image;
+    if (!reader.read(&image) || image.size() != size)
+        in.damaged();
+    return image;
+}
+
+void readPages(Reader &in, PageSet &pages, quint32 styles, quint32 images, quint32 names)
+{
+    const quint32 pageCount = in.count(4, Limits::Pages, "páginas");
+    for (quint32 p = 0; p < pageCount; ++p) {
+        Page &page = pages.appendPage();
+        const quint32 items = in.count(ItemMinimumBytes, Limits::ItemsPerPage, "itens por página");
+        page.items.reserve(items);
+        qint64 pageText = 0;
+        for (quint32 i = 0; i < items; ++i) {
+            PageItem item;
+            quint8 kind = 0, textKind = 0;
+            in.stream() >> kind >> textKind >> item.style >> item.image >> item.name;
+            in.check();
+            if (kind > quint8(PageItem::Kind::Image) || textKind > quint8(PageItem::PageText::PageOfPages) ||
+                item.style >= styles || item.name >= names || item.image >= qint32(images) ||
+                item.image < -1 || (kind == quint8(PageItem::Kind::Image) && item.image < 0))
+                in.damaged();
+            item.kind = PageItem::Kind(kind);
+            item.pageText = PageItem::PageText(textKind);
+            item.x = in.number(-10000.0f, 10000.0f);
+            item.y = in.number(-10000.0f, 10000.0f);
+            item.width = in.number(-10000.0f, 10000.0f);
+            item.height = in.number(-10000.0f, 10000.0f);
+            const QByteArray text = in.bytes(Limits::TextBytes, "bytes por texto");
+            pageText += text.size();
+            if (pageText > Limits::PageTextBytes)
+                in.tooLarge(amount(Limits::PageTextBytes) + QStringLiteral(" bytes de texto por página"));
+            item.text = QString::fromUtf8(text);
+            page.items.push_back(std::move(item));
+        }
+    }
+}
+
+std::shared_ptr<PageSet> readContent(Reader &in)
+{
+    auto pages = std::make_shared<PageSet>();
+    const float width = in.number(1.0f, 10000.0f);
+    const float height = in.number(1.0f, 10000.0f);
+    pages->setPageSize(QSizeF(double(width), double(height)));
+    pages->setTitle(in.text(Limits::TitleBytes, "bytes de título"));
+    const quint32 styles = in.count(StyleMinimumBytes, Limits::Styles, "estilos");
+    for (quint32 i = 0; i < styles; ++i) {
+        if (pages->addStyle(readStyle(in)) != int(i))
+            in.damaged();
+    }
+    const quint32 images = in.count(4, Limits::Images, "imagens");
+    qint64 pixels = 0;
+    for (quint32 i = 0; i < images; ++i)
+        pages->addImage(readImage(in, pixels));
+    const quint32 names = in.count(4, Limits::Names, "nomes de elementos");
+    for (quint32 i = 0; i < names; ++i) {
+        if (pages->addName(in.text(Limits::TitleBytes, "bytes por nome de elemento")) != int(i))
+            in.damaged();
+    }
+    readPages(in, *pages, styles, images, names);
+    char end[sizeof EndMark] = {};
+    if (in.stream().readRawData(end, sizeof end) != int(sizeof end) ||
+        !std::equal(std::begin(end), std::end(end), std::begin(EndMark)) || !in.atEnd())
+        in.damaged();
+    if (pages->pageCount() == 0)
+        in.damaged();
+    return pages;
+}
+
 } // namespace
 
 void PageArchive::write(const PageSet &pages, QIODevice &device, int fromPage, int toPage)
 {
     const PageRange range = PageRange::of(pages, fromPage, toPage);
-    QDataStream out(&device);
+    ChecksumWriter summed(device);
+    QDataStream out(&summed);
     setUp(out);
     out.writeRawData(Magic, sizeof Magic);
     out << FormatVersion << quint16(0);
@@ -157,77 +313,64 @@ void PageArchive::write(const PageSet &pages, QIODevice &device, int fromPage, i
         }
     }
     out.writeRawData(EndMark, sizeof EndMark);
+    device.write(summed.checksum());
 }
 
-std::shared_ptr<PageSet> PageArchive::read(QIODevice &device, const QString &name)
+std::shared_ptr<PageSet> PageArchive::read(QIODevice &device, const QString &name, Integrity *integrity)
 {
-    Reader in(device, name);
-    char magic[sizeof Magic] = {};
-    if (in.stream().readRawData(magic, sizeof magic) != int(sizeof magic) ||
-        !std::equal(std::begin(magic), std::end(magic), std::begin(Magic)))
-        throw ReportError(QStringLiteral("O arquivo \"%1\" não é um arquivo de relatório.")
-                              .arg(QDir::toNativeSeparators(name)));
-    quint16 version = 0, reserved = 0;
-    in.stream() >> version >> reserved;
-    in.check();
-    if (version > FormatVersion)
-        throw ReportError(QStringLiteral("O arquivo \"%1\" foi gravado por uma versão mais nova do sistema "
-                                         "(formato %2) e não pode ser aberto.")
-                              .arg(QDir::toNativeSeparators(name))
-                              .arg(version));
-    auto pages = std::make_shared<PageSet>();
-    const float width = in.number(1.0f, 10000.0f);
-    const float height = in.number(1.0f, 10000.0f);
-    pages->setPageSize(QSizeF(double(width), double(height)));
-    pages->setTitle(in.text());
-    const quint32 styles = in.count(StyleMinimumBytes);
-    for (quint32 i = 0; i < styles; ++i) {
-        if (pages->addStyle(readStyle(in)) != int(i))
-            in.damaged();
+    if (device.isSequential()) {
+        // The checksum is checked before the content is read: that needs the whole file.
+        QBuffer whole;
+        whole.setData(device.readAll());
+        whole.open(QIODevice::ReadOnly);
+        return read(whole, name, integrity);
     }
-    const quint32 images = in.count(4);
-    for (quint32 i = 0; i < images; ++i) {
-        QImage image;
-        if (!image.loadFromData(in.bytes(), "PNG"))
+    const QString shownName = QDir::toNativeSeparators(name);
+    try {
+        QDataStream header(&device);
+        setUp(header);
+        char magic[sizeof Magic] = {};
+        if (header.readRawData(magic, sizeof magic) != int(sizeof magic) ||
+            !std::equal(std::begin(magic), std::end(magic), std::begin(Magic)))
+            throw ReportError(
+                QStringLiteral("O arquivo \"%1\" não é um arquivo de relatório.").arg(shownName));
+        quint16 version = 0, reserved = 0;
+        header >> version >> reserved;
+        const qint64 size = device.size();
+        Reader in(device, name, version >= 2 ? size - ChecksumBytes : size);
+        if (header.status() != QDataStream::Ok)
             in.damaged();
-        pages->addImage(image);
-    }
-    const quint32 names = in.count(4);
-    for (quint32 i = 0; i < names; ++i) {
-        if (pages->addName(in.text()) != int(i))
-            in.damaged();
-    }
-    const quint32 pageCount = in.count(4);
-    for (quint32 p = 0; p < pageCount; ++p) {
-        Page &page = pages->appendPage();
-        const quint32 items = in.count(ItemMinimumBytes);
-        page.items.reserve(items);
-        for (quint32 i = 0; i < items; ++i) {
-            PageItem item;
-            quint8 kind = 0, pageText = 0;
-            in.stream() >> kind >> pageText >> item.style >> item.image >> item.name;
-            in.check();
-            if (kind > quint8(PageItem::Kind::Image) || pageText > quint8(PageItem::PageText::PageOfPages) ||
-                item.style >= styles || item.name >= names || item.image >= qint32(images) ||
-                item.image < -1 || (kind == quint8(PageItem::Kind::Image) && item.image < 0))
+        if (version > FormatVersion)
+            throw ReportError(
+                QStringLiteral("O arquivo \"%1\" foi gravado por uma versão mais nova do sistema "
+                               "(formato %2) e não pode ser aberto.")
+                    .arg(shownName)
+                    .arg(version));
+        if (version >= 2) {
+            if (!checksumMatches(device))
+                throw ReportError(
+                    QStringLiteral("O arquivo \"%1\" está incompleto ou danificado (o conteúdo não "
+                                   "confere com a soma de verificação gravada com ele) e não pode "
+                                   "ser aberto.")
+                        .arg(shownName));
+            if (!device.seek(HeaderBytes))
                 in.damaged();
-            item.kind = PageItem::Kind(kind);
-            item.pageText = PageItem::PageText(pageText);
-            item.x = in.number(-10000.0f, 10000.0f);
-            item.y = in.number(-10000.0f, 10000.0f);
-            item.width = in.number(-10000.0f, 10000.0f);
-            item.height = in.number(-10000.0f, 10000.0f);
-            item.text = in.text();
-            page.items.push_back(std::move(item));
         }
+        if (integrity)
+            *integrity = version >= 2 ? Integrity::Checked : Integrity::NoChecksum;
+        return readContent(in);
+    } catch (const std::bad_alloc &) {
+        throw ReportError(
+            QStringLiteral("Não há memória suficiente para abrir o arquivo \"%1\".").arg(shownName));
     }
-    char end[sizeof EndMark] = {};
-    if (in.stream().readRawData(end, sizeof end) != int(sizeof end) ||
-        !std::equal(std::begin(end), std::end(end), std::begin(EndMark)) || !device.atEnd())
-        in.damaged();
-    if (pages->pageCount() == 0)
-        in.damaged();
-    return pages;
+}
+
+QString PageArchive::integrityNote(Integrity integrity)
+{
+    if (integrity == Integrity::Checked)
+        return {};
+    return QStringLiteral("arquivo sem soma de verificação (gravado por uma versão anterior): não há como "
+                          "confirmar que não foi alterado");
 }
 
 void PageArchive::save(const PageSet &pages, const QString &path, int fromPage, int toPage)
@@ -238,7 +381,7 @@ void PageArchive::save(const PageSet &pages, const QString &path, int fromPage, 
     file.commit();
 }
 
-std::shared_ptr<PageSet> PageArchive::load(const QString &path)
+std::shared_ptr<PageSet> PageArchive::load(const QString &path, Integrity *integrity)
 {
     const QFileInfo info(path);
     if (info.isDir())
@@ -252,7 +395,7 @@ std::shared_ptr<PageSet> PageArchive::load(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")
                               .arg(QDir::toNativeSeparators(path), file.errorString()));
-    return read(file, path);
+    return read(file, path, integrity);
 }
 
 } // namespace r13::reporting

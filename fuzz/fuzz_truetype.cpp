@@ -1,0 +1,46 @@
+// The TrueType tables the PDF writer reads to embed a face (TrueTypeSubset), on any font bytes
+// the system's font loader accepts.
+#include "FuzzCheck.h"
+#include "reporting/output/TrueTypeSubset.h"
+
+#include <QGuiApplication>
+#include <QRawFont>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+using r13::fuzz::check;
+using r13::reporting::TrueTypeSubset;
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QGuiApplication application(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    const QRawFont font(bytes, 12.0);
+    if (!font.isValid())
+        return 0;
+    const TrueTypeSubset face(font);
+    if (!face.isValid())
+        return 0;
+    const int glyphs = face.glyphCount();
+    check(glyphs >= 0 && glyphs <= 65535, "glyph count out of range");
+    for (int glyph = 0; glyph < glyphs + 2 && glyph < 4096; ++glyph)
+        (void)face.advance(quint32(glyph));
+    // Every glyph, and every other one: composites pull their parts in either way.
+    for (const int step : {1, 2}) {
+        std::vector<bool> used(size_t(std::min(glyphs, 4096)), false);
+        for (size_t glyph = 0; glyph < used.size(); glyph += size_t(step))
+            used[glyph] = true;
+        const QByteArray subset = face.subset(used);
+        check(subset.isEmpty() || subset.size() >= 12, "a subset shorter than its header");
+        const QRawFont reread(subset, 12.0);
+        if (!subset.isEmpty() && reread.isValid())
+            check(TrueTypeSubset(reread).glyphCount() == glyphs, "the subset changes the glyph count");
+    }
+    return 0;
+}
