@@ -4,10 +4,9 @@
 #include "report/layout/DeboningMapData.h"
 #include "report/statements/ReportStatements.h"
 #include "report/window/LocalSettings.h"
+#include "ui/Messages.h"
 
 #include <QLocale>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSettings>
 #include <cmath>
 
@@ -88,14 +87,7 @@ QString largeRequestQuestion(qint64 rows)
 
 bool confirmLargeRequest(QWidget *parent, qint64 rows)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmação"), largeRequestQuestion(rows),
-                    QMessageBox::NoButton, parent);
-    QPushButton *yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+    return ui::askYesNo(largeRequestQuestion(rows), parent);
 }
 
 bool largeRequestAccepted(QWidget *parent, db::Connection &connection, const RelatorioParametros &parametros)
