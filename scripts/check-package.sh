@@ -12,7 +12,7 @@ system=" kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll ol
 system=" $(echo $system) " # one space between names
 failures=0
 for required in r13.dll platforms/qwindows.dll sqldrivers/qsqlite.dll printsupport/windowsprintersupport.dll \
-                styles/qwindowsvistastyle.dll sqlite3.dll LEIA-ME.txt r13.ini; do
+                styles/qwindowsvistastyle.dll sqlite3.dll translations/qtbase_pt_BR.qm LEIA-ME.txt r13.ini; do
   [ -e "$folder/$required" ] || { echo "FALHA: falta $required"; failures=$((failures + 1)); }
 done
 while read -r file; do

@@ -13,11 +13,13 @@ demo=(
   libsqlite3-dev libxlsxwriter-dev
   libgl-dev
   fonts-liberation fonts-dejavu-core
+  qt6-translations-l10n        # Qt's own texts (file dialogs, edit menus, calendar) in Portuguese
 )
 full=(
   "${demo[@]}"
   libqt6sql6-odbc
   qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libqt5sql5-odbc libqt5printsupport5
+  qttranslations5-l10n         # the same for the Qt 5 build and the Windows package
   postgresql odbc-postgresql   # the ODBC login test: a server of its own and a driver that checks passwords
   sqlite3
   poppler-utils xvfb xauth

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The folder a plant copies beside its host's executable: r13.dll with everything it loads
-# (Qt, its plug-ins, SQLite, the MinGW runtime, the spreadsheet library and zlib), r13-host.exe to
+# (Qt, its plug-ins and Portuguese translation, SQLite, the MinGW runtime, the spreadsheet library and zlib), r13-host.exe to
 # check the installation, an r13.ini example and LEIA-ME.txt. Checks at the end that every DLL's
 # imports are in the folder or are Windows' own, and that the DLL writes .xlsx workbooks.
 #   package-windows.sh BUILD OUT
@@ -25,6 +25,10 @@ for plugin in platforms/qwindows.dll sqldrivers/qsqlite.dll sqldrivers/qsqlodbc.
   mkdir -p "$out/$(dirname "$plugin")"
   cp "$qt/plugins/$plugin" "$out/$plugin"
 done
+
+# Qt's own texts (file dialogs, edit menus) in Portuguese: the library looks for them here.
+mkdir -p "$out/translations"
+cp /usr/share/qt5/translations/qtbase_pt_BR.qm "$out/translations/"
 
 imports() { "$objdump" -p "$1" | sed -n 's/^\s*DLL Name: //p'; }
 # Copies from Qt's and the project's bin folders every DLL that the folder's files import, until

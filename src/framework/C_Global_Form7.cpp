@@ -3,13 +3,16 @@
 #include "db/DataSet.h"
 #include "ui/Application.h"
 #include "ui/Keys.h"
+#include "ui/Messages.h"
 #include "ui/Palette.h"
+#include "ui/QtTranslations.h"
 #include "ui/WindowPlacement.h"
 #include "ui_C_Global_Form7.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QTableView>
 
 namespace r13::framework {
@@ -31,6 +34,12 @@ bool isCellEditor(const QWidget *focus)
     return false;
 }
 
+bool isCtrlEnter(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
 } // namespace
 
 TCF_Global_Form7::TCF_Global_Form7(QWidget *parent)
@@ -41,6 +50,7 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget *parent)
 {
     m_form->setupUi(this);
     ui::neverQuitsTheHost(this);
+    ui::useBrazilianLocale(this);
     ui::paintWhite(m_form->Panel_ToolBar);
     ui::paintWhite(m_form->Panel_TopToolBar);
     ui::paintWhite(m_form->ToolBar1);
@@ -140,6 +150,12 @@ bool TCF_Global_Form7::eventFilter(QObject *watched, QEvent *event)
     if (watched != focus || !focus || focus->window() != this)
         return false;
     const auto *keyEvent = static_cast<QKeyEvent *>(event);
+    // Enter leaves a memo for the next field; Ctrl+Enter is how a new line gets in.
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(focus);
+        memo && !memo->isReadOnly() && isCtrlEnter(keyEvent)) {
+        memo->insertPlainText(QStringLiteral("\n"));
+        return true;
+    }
     if (!ui::isEnterKey(keyEvent) || isCellEditor(focus))
         return false;
     QChar key = QLatin1Char('\r');
@@ -172,7 +188,18 @@ void TCF_Global_Form7::showEvent(QShowEvent *event)
     // the place.
     if (!event->spontaneous() && !testAttribute(Qt::WA_Moved))
         ui::centreOnScreen(this);
+    // The field that has the focus shows it from the start, not only after the first Tab: a
+    // drop-down that looks unfocused would change its choice silently under an arrow key.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    ui::rememberActiveWindow(this);
     QDialog::showEvent(event);
+}
+
+void TCF_Global_Form7::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ui::rememberActiveWindow(this);
+    QDialog::changeEvent(event);
 }
 
 void TCF_Global_Form7::layOutToolBarStrip()

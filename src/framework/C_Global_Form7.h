@@ -19,9 +19,9 @@ class DataSet;
 namespace r13::framework {
 
 // Root window of the suite: the white tool-bar strip across the top and Enter moving on to the
-// next field. Derived windows place their own controls as children of the window at absolute
-// positions in its client area (below the 37 px strip) and their command buttons on ToolBar1.
-// Fixed size: whatever size the most derived window sets before it is first shown.
+// next field (Ctrl+Enter starts a new line in a memo). Derived windows place their own controls as children
+// of the window at absolute positions in its client area (below the 37 px strip) and their command buttons on
+// ToolBar1. Fixed size: whatever size the most derived window sets before it is first shown.
 class TCF_Global_Form7 : public QDialog {
     Q_OBJECT
 
@@ -55,6 +55,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     static void selectNextColumn(QTableView *grid);

@@ -14,6 +14,7 @@ namespace r13::framework {
 
 namespace {
 
+constexpr char16_t ctrlA = 1;
 constexpr char16_t ctrlC = 3;
 constexpr char16_t backspaceCode = 8;
 constexpr char16_t ctrlV = 22;
@@ -56,7 +57,7 @@ QString typedCharacters(const QKeyEvent *event)
 bool isAccepted(QChar key)
 {
     const char16_t code = key.unicode();
-    return code == ctrlC || code == backspaceCode || code == ctrlV || code == ctrlX ||
+    return code == ctrlA || code == ctrlC || code == backspaceCode || code == ctrlV || code == ctrlX ||
            key == QLatin1Char(',') || key == QLatin1Char('-') || key == QLatin1Char('.') ||
            (key >= QLatin1Char('0') && key <= QLatin1Char('9'));
 }
@@ -203,6 +204,11 @@ void TNumEdit::keyPressEvent(QKeyEvent *event)
 void TNumEdit::typeCharacter(QChar key)
 {
     const QChar separator = decimalSeparator();
+    // Ctrl+A selects the whole number, as in any other field; it edits nothing.
+    if (key.unicode() == ctrlA) {
+        selectAll();
+        return;
+    }
 
     // 1. Filter.
     if (key == QLatin1Char(',') || key == QLatin1Char('.'))

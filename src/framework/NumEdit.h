@@ -7,10 +7,10 @@ namespace r13::framework {
 
 // Single-line edit for a number with a fixed count of decimals. Typing is filtered so that only
 // a well-formed number gets in (a refused character beeps and is dropped); the minus sign
-// toggles the sign wherever the caret is; the decimal part never grows beyond Decimals. The text
-// is the only state: Value is parsed from it on every read. Unfocused, the control paints its
-// value formatted (thousands separators when ShowSeparator) instead of the raw text. Separators
-// come from the library's format settings.
+// toggles the sign wherever the caret is; the decimal part never grows beyond Decimals; Ctrl+A
+// selects all. The text is the only state: Value is parsed from it on every read. Unfocused, the
+// control paints its value formatted (thousands separators when ShowSeparator) instead of the
+// raw text. Separators come from the library's format settings.
 class TNumEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(double Value READ Value WRITE setValue)

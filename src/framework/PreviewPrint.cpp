@@ -5,12 +5,27 @@
 #include "reporting/output/PageArchive.h"
 #include "reporting/output/PdfDevice.h"
 #include "reporting/output/PrinterDevice.h"
+#include "ui/FileFolders.h"
+#include "ui/Messages.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 namespace r13::framework {
+
+namespace {
+
+// A file gives no sign of its own, unlike a printer: say where it went.
+void fileWritten(const QString &path)
+{
+    ui::rememberFolder(path);
+    ui::showMessage(ui::MessageKind::Information,
+                    QStringLiteral("Arquivo gravado: %1").arg(QDir::toNativeSeparators(path)));
+}
+
+} // namespace
 
 std::optional<PrintRequest> askPrintRequest(QWidget *parent, int pageCount, const QString &documentName)
 {
@@ -25,9 +40,11 @@ void printPages(const reporting::PageSet &pages, const PrintRequest &request)
     switch (request.destination) {
     case PrintRequest::Destination::PdfFile:
         reporting::PdfDevice::write(pages, request.path, request.fromPage, request.toPage);
+        fileWritten(request.path);
         return;
     case PrintRequest::Destination::ReportFile:
         reporting::PageArchive::save(pages, request.path, request.fromPage, request.toPage);
+        fileWritten(request.path);
         return;
     case PrintRequest::Destination::Printer:
         break;
@@ -44,7 +61,7 @@ void printPages(const reporting::PageSet &pages, const PrintRequest &request)
 
 std::shared_ptr<reporting::PageSet> askReportFile(QWidget *parent, QString *integrityNote)
 {
-    QFileDialog dialog(parent, QStringLiteral("Abrir relatório"), QString(),
+    QFileDialog dialog(parent, QStringLiteral("Abrir relatório"), ui::startFolder(),
                        QStringLiteral("Arquivos de relatório (*.r13);;Todos os arquivos (*)"));
     dialog.setObjectName(QStringLiteral("AbrirRelatorio"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

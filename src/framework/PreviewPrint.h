@@ -18,7 +18,8 @@ namespace r13::framework {
 std::optional<PrintRequest> askPrintRequest(QWidget *parent, int pageCount, const QString &documentName);
 
 // Sends the requested pages to the printer's queue, or writes them to the file (whole or not at
-// all). Throws ReportError with a Portuguese message.
+// all), then says that it was written and remembers its folder. Throws ReportError with a
+// Portuguese message.
 void printPages(const reporting::PageSet &pages, const PrintRequest &request);
 
 // Asks for a report file saved before and reads it; null when the person cancels. `integrityNote`

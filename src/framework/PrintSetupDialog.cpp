@@ -1,5 +1,6 @@
 #include "framework/PrintSetupDialog.h"
 
+#include "ui/FileFolders.h"
 #include "ui/Messages.h"
 
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -80,10 +80,17 @@ PrintSetupDialog::PrintSetupDialog(int pageCount, const QString &documentName, Q
     m_from = new QSpinBox(pages);
     m_to = new QSpinBox(pages);
     const int last = pageCount > 0 ? pageCount : MaximumPage;
-    for (QSpinBox *box : {m_from, m_to})
-        box->setRange(1, last);
+    m_from->setRange(1, last);
     m_from->setValue(1);
-    m_to->setValue(pageCount > 0 ? pageCount : 1);
+    if (pageCount > 0) {
+        m_to->setRange(1, last);
+        m_to->setValue(pageCount);
+    } else {
+        // The pages are not laid out yet: the range runs to the last page, whichever it is.
+        m_to->setRange(0, last);
+        m_to->setSpecialValueText(LastPageText);
+        m_to->setValue(0);
+    }
     pagesRow->addWidget(m_all);
     pagesRow->addSpacing(12);
     pagesRow->addWidget(m_range);
@@ -104,10 +111,8 @@ PrintSetupDialog::PrintSetupDialog(int pageCount, const QString &documentName, Q
     layout->addWidget(pages);
     layout->addWidget(buttons);
 
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    m_path->setText(
-        QDir::toNativeSeparators(QDir(folder.isEmpty() ? QDir::homePath() : folder)
-                                     .filePath(fileBaseName(documentName) + QLatin1Char('.') + PdfSuffix)));
+    m_path->setText(QDir::toNativeSeparators(
+        QDir(ui::startFolder()).filePath(fileBaseName(documentName) + QLatin1Char('.') + PdfSuffix)));
     (queues.isEmpty() ? m_pdf : m_printer)->setChecked(true);
     for (QRadioButton *choice : {m_printer, m_pdf, m_reportFile})
         connect(choice, &QRadioButton::toggled, this, [this](bool on) {
@@ -152,7 +157,7 @@ void PrintSetupDialog::browse()
 
 void PrintSetupDialog::accept()
 {
-    if (m_range->isChecked() && m_from->value() > m_to->value()) {
+    if (m_range->isChecked() && m_to->value() > 0 && m_from->value() > m_to->value()) {
         ui::showMessage(ui::MessageKind::Warning,
                         QStringLiteral("A página inicial (%1) é maior do que a final (%2).")
                             .arg(m_from->value())

@@ -24,7 +24,8 @@ struct PrintRequest {
 
 // The print dialog of the preview and of the report window: a printer of the system, a PDF file
 // or a report file (which the preview opens again), and all pages or a range. Without a printer
-// installed the files are still offered. OK checks the file name before the dialog closes.
+// installed the files are still offered. A file is offered in the folder last written to
+// (ui::startFolder). OK checks the file name before the dialog closes.
 class PrintSetupDialog : public QDialog {
     Q_OBJECT
 
@@ -36,6 +37,8 @@ public:
 
     static inline const QString PdfSuffix = QStringLiteral("pdf");
     static inline const QString ReportFileSuffix = QStringLiteral("r13");
+    // What the range's end shows while the page count is unknown (its value is then 0).
+    static inline const QString LastPageText = QStringLiteral("última");
 
     QRadioButton *printerChoice() const { return m_printer; }
     QComboBox *printers() const { return m_printers; }

@@ -11,7 +11,9 @@
 #include "ui/Abort.h"
 #include "ui/Application.h"
 #include "ui/EventGuard.h"
+#include "ui/Messages.h"
 #include "ui/Palette.h"
+#include "ui/QtTranslations.h"
 #include "ui/WaitCursor.h"
 #include "ui/WindowPlacement.h"
 #include "ui_U_Preview7.h"
@@ -79,6 +81,7 @@ TCF_Preview7::TCF_Preview7(QWidget *parent) : QDialog(parent), m_form(std::make_
     m_form->setupUi(this);
     m_title = windowTitle();
     ui::neverQuitsTheHost(this);
+    ui::useBrazilianLocale(this);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setUpControls();
     createPopupMenu();
@@ -362,10 +365,21 @@ void TCF_Preview7::NumEdit1Exit(QObject *Sender)
 {
     Q_UNUSED(Sender)
     PageViewer *viewer = ppViewer1();
-    viewer->gotoPage(pageNumberOf(NumEdit1()->Value()));
-    // A number beyond the report leaves the viewer where it was: show the page really shown.
-    if (viewer->pageCount() > 0 && NumEdit1()->Value() != viewer->absolutePageNo())
+    const int page = pageNumberOf(NumEdit1()->Value());
+    const int count = viewer->pageCount();
+    if (count > 0 && (page < 1 || page > count)) {
+        // The page shown stays; the field shows it again before the message takes the focus,
+        // whose leaving the field would otherwise ask the same again.
         ppViewer1PageChange(viewer);
+        ui::showMessage(
+            ui::MessageKind::Warning,
+            QStringLiteral("A página %1 não existe: o relatório tem %2.")
+                .arg(page)
+                .arg(count == 1 ? QStringLiteral("1 página") : QStringLiteral("%1 páginas").arg(count)));
+        NumEdit1()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    viewer->gotoPage(page);
 }
 
 void TCF_Preview7::NumEdit1KeyDown(QObject *Sender, int Key, Qt::KeyboardModifiers Shift)

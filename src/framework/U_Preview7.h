@@ -73,8 +73,9 @@ public:
     // Page field entered: generates the report's pages the first time after the window is shown.
     // Errors of the report propagate; a generation cancelled (EAbort) closes the window.
     void NumEdit1Enter(QObject *Sender);
-    // Page field left (and Enter in it): shows the page typed. A value that is not a whole number
-    // fitting 32 bits throws a conversion error and the page shown stays.
+    // Page field left (and Enter in it): shows the page typed. A number outside the report says so
+    // and the page shown stays; a value that is not a whole number fitting 32 bits throws a
+    // conversion error and the page shown stays.
     void NumEdit1Exit(QObject *Sender);
     // Navigation keys of the page field (Enter, Page Up/Down, Home, End, arrows). Key is a
     // Qt::Key; the field still processes the key afterwards.

@@ -9,12 +9,14 @@
 #include "search/C_PesquisaGlobal7Report.h"
 #include "session/DailyLog.h"
 #include "session/DatabaseRoutines.h"
+#include "session/ModuleFolder.h"
 #include "session/U_Global_Library.h"
 #include "ui/Application.h"
 #include "ui/EventGuard.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPrintDialog>
@@ -77,7 +79,11 @@ void logDatabaseFailure(const std::exception_ptr &error)
 Library::Library()
 {
     Q_ASSERT_X(!liveInstance, "r13::host::Library", "one library state at a time");
-    m_application = std::make_unique<ui::Application>();
+    // A Windows package carries Qt's translation in a folder beside the DLL.
+    const QString folder = session::moduleFolder();
+    m_application = std::make_unique<ui::Application>(
+        folder.isEmpty() ? QStringList()
+                         : QStringList{QDir(folder).filePath(QStringLiteral("translations"))});
     m_session = std::make_unique<session::TGlobal_Library>();
     createSharedSearchDialogs();
     formats::FormatSettings settings = formats::formatSettings();

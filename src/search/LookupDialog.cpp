@@ -7,6 +7,7 @@
 #include "ui/EventGuard.h"
 #include "ui/Keys.h"
 #include "ui/Palette.h"
+#include "ui/QtTranslations.h"
 #include "ui/WaitCursor.h"
 
 #include <QAbstractButton>
@@ -34,6 +35,7 @@ LookupDialog::LookupDialog(db::Connection &connection, QWidget *parent)
     : QDialog(parent), query(connection), cdsMain(query)
 {
     ui::neverQuitsTheHost(this);
+    ui::useBrazilianLocale(this);
 }
 
 LookupDialog::~LookupDialog() = default;

@@ -1,6 +1,7 @@
 #include "ui/Application.h"
 
 #include "ui/EventGuard.h"
+#include "ui/QtTranslations.h"
 
 #include <QApplication>
 #include <QWindow>
@@ -59,11 +60,17 @@ void neverQuitsTheHost(QWidget *window)
         window->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
-Application::Application()
+Application::Application(const QStringList &translationFolders)
 {
     Q_ASSERT_X(!liveInstance, "r13::ui::Application", "only one application object at a time");
-    if (!QCoreApplication::instance())
+    if (!QCoreApplication::instance()) {
         m_ownApplication = std::make_unique<GuardedApplication>();
+        // Our own application: every window, dialog and calendar in it is the library's. A host's
+        // application keeps its default; our windows set the Brazilian locale themselves.
+        m_previousLocale = QLocale();
+        QLocale::setDefault(brazilianLocale());
+    }
+    m_translations = std::make_unique<QtTranslations>(translationFolders);
     liveInstance = this;
 }
 
@@ -73,6 +80,9 @@ Application::~Application()
     delete m_ownerWindow.data();
     if (liveInstance == this)
         liveInstance = nullptr;
+    m_translations.reset();
+    if (m_previousLocale)
+        QLocale::setDefault(*m_previousLocale);
     m_ownApplication.reset();
 }
 

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <QLocale>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QApplication;
 
 namespace r13::ui {
+
+class QtTranslations;
 
 // Closing `window` never ends the host's event loop. The host's QApplication is not ours to
 // reconfigure, and it may quit when its last visible window closes: a library window without a
@@ -16,11 +21,14 @@ void neverQuitsTheHost(QWidget *window);
 
 // The library's application object: owner of every window the library creates.
 // Uses the host's QApplication when there is one and otherwise creates its own, whose event
-// delivery then runs inside the event guard. Destroying it destroys every window it still
-// tracks, its owner window and, if it made one, its QApplication. One instance at a time.
+// delivery then runs inside the event guard. Qt's own texts are Portuguese while it lives
+// (QtTranslations, looked for first in `translationFolders`), and in a QApplication of its own
+// the default locale is the Brazilian one. Destroying it destroys every window it still tracks,
+// its owner window, removes the translation and, if it made one, its QApplication. One instance
+// at a time.
 class Application {
 public:
-    Application();
+    explicit Application(const QStringList &translationFolders = {});
     ~Application();
     Application(const Application &) = delete;
     Application &operator=(const Application &) = delete;
@@ -48,6 +56,8 @@ public:
 
 private:
     std::unique_ptr<QApplication> m_ownApplication;
+    std::unique_ptr<QtTranslations> m_translations;
+    std::optional<QLocale> m_previousLocale; // the default locale before ours, in our own application
     QPointer<QWidget> m_ownerWindow;
     std::vector<QPointer<QWidget>> m_windows;
 };

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace r13::ui {
 
 enum class MessageKind { Information, Warning, Error };
@@ -20,5 +22,15 @@ MessageHandler setMessageHandler(MessageHandler handler);
 
 // The caption of the message box for kind ("Informação", "Aviso", "Erro").
 QString messageCaption(MessageKind kind);
+
+// Asks text with Sim and Não, Não the default (Enter or Esc does not agree), in a modal box
+// captioned "Confirmação" over `parent`, or where showMessage would put it when parent is null.
+// True for Sim.
+bool askYesNo(const QString &text, QWidget *parent = nullptr);
+
+// The library's window the person worked in last (set when one of its windows becomes active):
+// a message with no active window to sit over (the window manager has not handed the activation
+// back yet after a dialog closed) opens over it instead of the screen's corner.
+void rememberActiveWindow(QWidget *window);
 
 } // namespace r13::ui

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void typing();
     void copyPasteAndCutPassTheFilter();
     void otherControlKeysAreRefused();
+    void ctrlASelectsAll();
     void keysWithAltTypeNothing_data();
     void keysWithAltTypeNothing();
     void refusesWhatWouldNotFitTheWidth();
@@ -174,8 +175,8 @@ void tst_NumEdit::otherControlKeysAreRefused()
     f.edit->setCursorPosition(1);
     QSignalSpy beeped(f.edit, &TNumEdit::beeped);
 
-    QTest::keyClick(f.edit, Qt::Key_A, Qt::ControlModifier); // no select-all
     QTest::keyClick(f.edit, Qt::Key_Z, Qt::ControlModifier); // no undo
+    QTest::keyClick(f.edit, Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(beeped.count(), 2);
     QCOMPARE(f.edit->text(), QStringLiteral("12,5"));
     QVERIFY(!f.edit->hasSelectedText());
@@ -186,6 +187,24 @@ void tst_NumEdit::otherControlKeysAreRefused()
     QCOMPARE(f.edit->text(), QStringLiteral("1,5"));
     QCOMPARE(f.edit->cursorPosition(), 3);
     QCOMPARE(beeped.count(), 2);
+}
+
+// Regression: Ctrl+A beeped and selected nothing, unlike every other field; the decimal part's
+// room-making must not take it for a digit either.
+void tst_NumEdit::ctrlASelectsAll()
+{
+    Fixture f;
+    QVERIFY(f.focusEdit());
+    f.edit->setText(QStringLiteral("1234,50"));
+    f.edit->setCursorPosition(5); // inside a full decimal part
+    QSignalSpy beeped(f.edit, &TNumEdit::beeped);
+
+    QTest::keyClick(f.edit, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(beeped.count(), 0);
+    QCOMPARE(f.edit->text(), QStringLiteral("1234,50"));
+    QCOMPARE(f.edit->selectedText(), QStringLiteral("1234,50"));
+    QTest::keyClicks(f.edit, QStringLiteral("7"));
+    QCOMPARE(f.edit->text(), QStringLiteral("7"));
 }
 
 void tst_NumEdit::keysWithAltTypeNothing_data()

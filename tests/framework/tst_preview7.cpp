@@ -1,5 +1,6 @@
 #include "framework/C_Print_Form7.h"
 #include "framework/NumEdit.h"
+#include "framework/PreviewThumbnails.h"
 #include "framework/PrintSetupDialog.h"
 #include "framework/U_Preview7.h"
 #include "reporting/model/MemoryRowSource.h"
@@ -12,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -107,6 +109,9 @@ private Q_SLOTS:
     void zoomItems();
     void pagingButtons_data();
     void pagingButtons();
+    void anotherPageStartsAtItsTop_data();
+    void anotherPageStartsAtItsTop();
+    void ctrlASelectsThePageNumber();
     void popupMenuAndShortcuts();
     void generationErrorIsShown();
     void previewOfTheReportWindowBase();
@@ -184,8 +189,11 @@ void tst_Preview7::typedPageWithEnter_data()
     QTest::addColumn<QString>("error");
 
     QTest::newRow("page 3") << "3" << false << 3 << QString();
-    QTest::newRow("0 clamps to the first") << "0" << false << 1 << QString();
-    QTest::newRow("five digits fit, beyond the last") << "99999" << false << -1 << QString();
+    // Regression: a page outside the report went to the first or last page without a word.
+    QTest::newRow("0 is no page") << "0" << false << 2
+                                  << QStringLiteral("A página 0 não existe: o relatório tem %1.");
+    QTest::newRow("five digits fit, beyond the last")
+        << "99999" << false << 2 << QStringLiteral("A página 99999 não existe: o relatório tem %1.");
     QTest::newRow("too big for 32 bits")
         << "2147483648" << true << 2 << QStringLiteral("'2147483648' não é um número inteiro válido.");
     QTest::newRow("a fraction") << "2,5" << true << 2
@@ -219,10 +227,98 @@ void tst_Preview7::typedPageWithEnter()
     if (error.isEmpty()) {
         QCOMPARE(messages.count(), 0);
         QCOMPARE(field->Value(), double(expectedPage)); // the page really shown
+    } else if (error.contains(QStringLiteral("não existe"))) {
+        QCOMPARE(messages.texts(),
+                 QStringList{error.arg(QStringLiteral("%1 páginas").arg(viewer->pageCount()))});
+        QCOMPARE(messages.last().kind, ui::MessageKind::Warning);
+        QCOMPARE(field->Value(), double(expectedPage)); // shown again, ready to be typed over
     } else {
         QCOMPARE(messages.texts(), QStringList{error});
         QCOMPARE(messages.last().kind, ui::MessageKind::Error);
     }
+}
+
+// Regression: a page turned to showed the part of it where the last page had been scrolled to.
+// Every way to another page starts at its top; Page Up alone goes to the bottom of the page before.
+void tst_Preview7::anotherPageStartsAtItsTop_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("page"); // from the bottom of page 2; -1: the last page
+    QTest::newRow("Próxima") << "SpeedButton5" << 3;
+    QTest::newRow("Anterior") << "SpeedButton4" << 1;
+    QTest::newRow("Última") << "SpeedButton6" << -1;
+    QTest::newRow("Primeira") << "SpeedButton3" << 1;
+    QTest::newRow("page field") << "field" << 4;
+    QTest::newRow("thumbnail") << "thumbnail" << 3;
+    QTest::newRow("wheel at the bottom") << "wheel" << 3;
+}
+
+void tst_Preview7::anotherPageStartsAtItsTop()
+{
+    QFETCH(QString, how);
+    QFETCH(int, page);
+
+    QVERIFY(open(*m_preview, m_listing->report));
+    PageViewer *viewer = m_preview->ppViewer1();
+    viewer->setZoomPercentage(150);
+    viewer->gotoPage(2);
+    viewer->setVerticalPosition(viewer->verticalBottom());
+    QVERIFY(viewer->verticalPosition() > 0);
+
+    if (how == QLatin1String("field")) {
+        typeIntoPageField(*m_preview, QString::number(page));
+        QTest::keyClick(m_preview->NumEdit1(), Qt::Key_Return);
+    } else if (how == QLatin1String("thumbnail")) {
+        QListView *strip = m_preview->Thumbnails();
+        QTRY_VERIFY(strip->isVisible());
+        const QRect cell = strip->visualRect(strip->model()->index(page - 1, 0));
+        QVERIFY(cell.isValid());
+        QTest::mouseClick(strip->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    } else if (how == QLatin1String("wheel")) {
+        // A notch at the end turns the page; one more scrolls inside the new page.
+        const QPoint at = viewer->viewport()->rect().center();
+        QWheelEvent notch(at, viewer->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewer->viewport(), &notch);
+        QCOMPARE(viewer->absolutePageNo(), page);
+        QCOMPARE(viewer->verticalPosition(), 0);
+        QApplication::sendEvent(viewer->viewport(), &notch);
+        QCOMPARE(viewer->absolutePageNo(), page);
+        QVERIFY(viewer->verticalPosition() > 0);
+        // Up at the top goes back to the bottom of the page before.
+        viewer->setVerticalPosition(0);
+        QWheelEvent back(at, viewer->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewer->viewport(), &back);
+        QCOMPARE(viewer->absolutePageNo(), page - 1);
+        QCOMPARE(viewer->verticalPosition(), viewer->verticalBottom());
+        return;
+    } else {
+        auto *button = m_preview->findChild<QToolButton *>(how);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QCOMPARE(viewer->absolutePageNo(), page < 0 ? viewer->pageCount() : page);
+    QCOMPARE(viewer->verticalPosition(), 0);
+    QCOMPARE(m_preview->NumEdit1()->Value(), double(viewer->absolutePageNo()));
+}
+
+// Regression: Ctrl+A in the page field beeped instead of selecting the number to type over.
+void tst_Preview7::ctrlASelectsThePageNumber()
+{
+    QVERIFY(open(*m_preview, m_listing->report));
+    framework::TNumEdit *field = m_preview->NumEdit1();
+    field->setFocus();
+    m_preview->ppViewer1()->gotoPage(3);
+    field->setCursorPosition(1);
+    QSignalSpy beeps(field, &framework::TNumEdit::beeped);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(beeps.count(), 0);
+    QCOMPARE(field->selectedText(), QStringLiteral("3"));
+    QTest::keyClicks(field, QStringLiteral("4"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(m_preview->ppViewer1()->absolutePageNo(), 4);
 }
 
 void tst_Preview7::navigationKeys_data()
@@ -243,13 +339,13 @@ void tst_Preview7::navigationKeys_data()
     QTest::newRow("Page Up inside the page") << int(Qt::Key_PageUp) << none << "middle" << 3 << "-10" << 0;
     QTest::newRow("Page Up at the top") << int(Qt::Key_PageUp) << none << "top" << 2 << "bottom" << 0;
     QTest::newRow("Home") << int(Qt::Key_Home) << none << "middle" << 3 << "top" << 0;
-    QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << ctrl << "middle" << 1 << "same" << 0;
+    QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << ctrl << "middle" << 1 << "top" << 0;
     QTest::newRow("Ctrl+Shift+Home") << int(Qt::Key_Home) << ctrlShift << "middle" << 3 << "top" << 0;
     QTest::newRow("End") << int(Qt::Key_End) << none << "middle" << 3 << "bottom" << 0;
-    QTest::newRow("Ctrl+End") << int(Qt::Key_End) << ctrl << "middle" << -1 << "same" << 0;
+    QTest::newRow("Ctrl+End") << int(Qt::Key_End) << ctrl << "middle" << -1 << "top" << 0;
     QTest::newRow("Ctrl+Shift+End") << int(Qt::Key_End) << ctrlShift << "middle" << 3 << "bottom" << 0;
     QTest::newRow("Ctrl+End on the keypad")
-        << int(Qt::Key_End) << int(Qt::ControlModifier | Qt::KeypadModifier) << "middle" << -1 << "same" << 0;
+        << int(Qt::Key_End) << int(Qt::ControlModifier | Qt::KeypadModifier) << "middle" << -1 << "top" << 0;
     QTest::newRow("Up") << int(Qt::Key_Up) << none << "middle" << 3 << "-1" << 0;
     QTest::newRow("Down") << int(Qt::Key_Down) << none << "middle" << 3 << "+1" << 0;
     QTest::newRow("Left") << int(Qt::Key_Left) << none << "middle" << 3 << "same" << -1;

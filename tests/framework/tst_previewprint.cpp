@@ -8,8 +8,10 @@
 #include "support/ModalWatch.h"
 #include "support/PdfText.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -26,13 +28,16 @@ private:
     QTemporaryDir m_dir;
     test::PreviewPrintFixture m_fixture;
 
-    // Clicks Imprime in the preview and answers the dialog; true when the dialog came.
+    // Clicks Imprime in the preview and answers the dialog; true when the dialog came and a
+    // message said where the file went (a file gives no sign of its own).
     bool printFromPreview(Destination where, const QString &path, int from = 0, int to = 0)
     {
+        const test::MessageCatcher messages;
         const test::ModalWatch watch = test::whenModalShown<PrintSetupDialog>(
             [&](PrintSetupDialog *dialog) { test::answerPrintDialog(dialog, where, path, from, to); });
         m_fixture.preview->B_Imprime()->click();
-        return watch.fired();
+        const QString said = QStringLiteral("Arquivo gravado: %1").arg(QDir::toNativeSeparators(path));
+        return watch.fired() && messages.count() == 1 && messages.last().text.startsWith(said);
     }
 
 private Q_SLOTS:
@@ -41,11 +46,20 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         // The tests answer Qt's own file dialog; Windows' native one is out of their reach.
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        // The folder last written to is remembered in the user's settings: not the person's own.
+#ifdef Q_OS_WIN
+        QStandardPaths::setTestModeEnabled(true);
+#else
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toLocal8Bit());
+#endif
         qputenv("CUPS_SERVER", m_dir.filePath(QStringLiteral("nobody.sock")).toLocal8Bit());
         QVERIFY(m_fixture.open());
         QVERIFY(m_fixture.pages().pageCount() >= 4);
     }
-    void cleanupTestCase() { m_fixture.preview.reset(); }
+    void cleanupTestCase()
+    {
+        m_fixture.preview.reset();
+    }
 
     void withoutAPrinterTheFilesAreOffered()
     {

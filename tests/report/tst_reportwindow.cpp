@@ -616,7 +616,8 @@ private Q_SLOTS:
             });
         QTest::mouseClick(w.B_Imprime(), Qt::LeftButton);
         QVERIFY(watch.fired());
-        QCOMPARE(messages.count(), 0);
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("Arquivo gravado: %1").arg(QDir::toNativeSeparators(path))});
         QVERIFY(QFileInfo(path).size() > 0);
         R13_SKIP_WITHOUT_PDFTOTEXT();
         const QStringList pages = test::pdfPageTexts(path);

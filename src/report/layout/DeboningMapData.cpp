@@ -76,4 +76,15 @@ bool DeboningMapData::readPrintsIssueDate(db::Connection &connection, double cod
     return !flag.isNull() && flag.asDouble() == 1.0;
 }
 
+void DeboningMapData::readLineHeader(db::Connection &connection, RelatorioParametros &parametros)
+{
+    db::Query query(connection, lineHeaderSql());
+    query.bindDouble(QStringLiteral("ID_LINHA_PRODUCAO"), parametros.idLinhaProducao);
+    query.open();
+    if (query.isEmpty())
+        return;
+    parametros.linhaProducaoSemDados = query.fieldByName(QStringLiteral("LINHA_PRODUCAO")).asString();
+    parametros.sifSemDados = query.fieldByName(QStringLiteral("SIF")).asString();
+}
+
 } // namespace r13::report

@@ -31,6 +31,10 @@ public:
     // Whether the footer prints the emission date for `codigoEmpresa` (the chosen line's
     // company): its parameters row says 1. No row or an empty value is false. Throws DbError.
     static bool readPrintsIssueDate(db::Connection &connection, double codigoEmpresa);
+    // The header's line and inspection texts of line `idLinhaProducao`, for a request without
+    // rows (RelatorioParametros::linhaProducaoSemDados, sifSemDados); empty for a line that is
+    // gone. Throws DbError.
+    static void readLineHeader(db::Connection &connection, RelatorioParametros &parametros);
 
     static void bindReport(db::Query &query, const RelatorioParametros &parametros);
     // The eight of them that choose the line, the dates and the orders, with the same types.

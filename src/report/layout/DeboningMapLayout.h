@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 
 namespace r13::reporting {
 class Report;
@@ -33,6 +34,10 @@ inline constexpr double OrderListWidth = 165.894;
 inline constexpr double InspectionTop = 45.773;
 inline constexpr double CodeBoxTop = 44.45;
 inline constexpr double CodeTextTop = 45.376;
+
+// Said in the header, beside the inspection text, when no quarter matches the filters.
+inline const QString NothingFoundText =
+    QStringLiteral("Nenhum quarto desossado corresponde aos filtros informados.");
 
 inline const QColor BarGrey = QColor(0xEF, 0xEF, 0xEF);
 inline const QColor CodeGrey = QColor(0xEE, 0xEE, 0xEE);

@@ -96,7 +96,8 @@ void DeboningMapReport::fitOrderList(const QString &orders)
     const double oneLine = m_measurer->size(list.style(), QStringLiteral("0")).height();
     const double wrapped = m_measurer->wrappedHeight(list.style(), orders, layout::OrderListWidth);
     const double extra = std::max(0.0, wrapped - oneLine);
-    ppRelatorio.at(QStringLiteral("ppedtInspecaoFederal")).setTop(layout::InspectionTop + extra);
+    for (const char *below : {"ppedtInspecaoFederal", "ppLblSifSemDados", "ppLblNadaEncontrado"})
+        ppRelatorio.at(QLatin1String(below)).setTop(layout::InspectionTop + extra);
     ppRelatorio.at(QStringLiteral("pprecCodigoRelatorio")).setTop(layout::CodeBoxTop + extra);
     ppRelatorio.at(QStringLiteral("pplblCodigoRelatorio")).setTop(layout::CodeTextTop + extra);
     ppRelatorio.pageHeader().setHeight(layout::HeaderHeight + extra);
@@ -107,6 +108,16 @@ void DeboningMapReport::ppHeaderBand1BeforePrint()
     const RelatorioParametros &p = m_parametros;
     ppRelatorio.at(QStringLiteral("ppSystemVariable1")).setVisible(p.ImprimiDataEmissao);
     ppRelatorio.at(QStringLiteral("ppLabel3")).setVisible(p.ImprimiDataEmissao);
+
+    // No row carries the line and inspection texts: the header takes them from the filters and
+    // says that nothing matched, rather than print blanks as if the filters were none.
+    const reporting::RowSource *rows = ppRelatorio.rowSource();
+    const bool nothing = !rows || rows->rowCount() == 0;
+    ppRelatorio.at(QStringLiteral("ppedtLinhaProducao")).setVisible(!nothing);
+    ppRelatorio.at(QStringLiteral("ppedtInspecaoFederal")).setVisible(!nothing);
+    ppRelatorio.at(QStringLiteral("ppLblLinhaSemDados")).setVisible(nothing).setText(p.linhaProducaoSemDados);
+    ppRelatorio.at(QStringLiteral("ppLblSifSemDados")).setVisible(nothing).setText(p.sifSemDados);
+    ppRelatorio.at(QStringLiteral("ppLblNadaEncontrado")).setVisible(nothing);
 
     ppRelatorio.at(QStringLiteral("ppLbFamilia")).setText(p.lblFamilia);
     ppRelatorio.at(QStringLiteral("ppLbProcedencia")).setText(p.lblHabilitacao);

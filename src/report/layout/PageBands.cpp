@@ -49,6 +49,8 @@ void buildPageHeader(Report &report)
     filterCaption(band, QStringLiteral("pplblFiltroLinha"), QStringLiteral("Linha Produção:"), 19.579);
     band.addDataText(QStringLiteral("ppedtLinhaProducao"), QStringLiteral("LINHA_PRODUCAO"), ValueLeft,
                      19.579, 106.363, Line8);
+    // The same line's text when no row carries it (nothing found).
+    filterValue(band, QStringLiteral("ppLblLinhaSemDados"), ValueLeft, 19.579, 106.363).setVisible(false);
 
     filterCaption(band, QStringLiteral("pplblFiltroFamilia"), QStringLiteral("Familia:"), 23.813);
     filterValue(band, QStringLiteral("ppLbFamilia"), ValueLeft, 23.813, 106.363)
@@ -83,6 +85,15 @@ void buildPageHeader(Report &report)
         .setFont(QStringLiteral("Arial"), 8, false, true)
         .setAlignment(Qt::AlignRight)
         .setAutoSize(true);
+    band.addLabel(QStringLiteral("ppLblSifSemDados"), QString(), 0, InspectionTop, 120.0, Line8)
+        .setRightEdge(184.4)
+        .setFont(QStringLiteral("Arial"), 8, false, true)
+        .setAlignment(Qt::AlignRight)
+        .setAutoSize(true)
+        .setVisible(false);
+    band.addLabel(QStringLiteral("ppLblNadaEncontrado"), NothingFoundText, 1.5, InspectionTop, 100.0, Line8)
+        .setFont(QStringLiteral("Arial"), 8, true)
+        .setVisible(false);
 
     band.addRectangle(QStringLiteral("pprecCodigoRelatorio"), 186.532, CodeBoxTop, 10.583, 6.35)
         .setFillColor(CodeGrey);

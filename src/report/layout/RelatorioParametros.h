@@ -36,6 +36,11 @@ struct RelatorioParametros {
     bool cbFiltrarDataDesossa = false;
     bool ImprimiDataEmissao = false;
 
+    // The header's line and inspection texts for a request without rows, which then carry
+    // neither (the chosen line's, read from its record); empty while rows carry them.
+    QString linhaProducaoSemDados;
+    QString sifSemDados;
+
     // Print options.
     bool ckbExibePeso = true;
     bool ckbExibeHorario = true;

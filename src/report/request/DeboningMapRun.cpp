@@ -36,6 +36,8 @@ bool DeboningMapRun::open(db::Connection &connection, RelatorioParametros reques
         m_data = std::make_unique<DeboningMapData>(connection);
     m_report->setPipeline(&m_data->ppBDEPipeline1);
     m_data->openReport(request);
+    if (m_data->cds_Relatorio.rowCount() == 0)
+        DeboningMapData::readLineHeader(connection, request);
     request.ImprimiDataEmissao = DeboningMapData::readPrintsIssueDate(connection, codigoEmpresa);
     m_request = request;
     m_report->setParameters(request);

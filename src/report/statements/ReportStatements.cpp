@@ -495,14 +495,15 @@ QString productionOrderLookupSql(const QDate &from, const QDate &to)
     return QStringLiteral(
                "select 0 sel, p.id_tabela_pcp \"Ordem Produção\", p.descricao \"Descrição\",\n"
                "       p.data_abertura \"Data Abertura\"\n"
-               "  from keplo_pcp.tabela_pcp p, keplo_pcp.ordem_producao op, keplo_pcp.linha_producao lp\n"
+               "  from keplo_pcp.tabela_pcp p, keplo_pcp.linha_producao lp\n"
                " where lp.id_linha_producao = p.id_linha_producao\n"
                "   and lp.tipo_processo = 'D'\n"
-               "   and p.id_tabela_pcp = op.id_tabela_pcp\n"
-               "   and op.id_ordem_producao in (select pd.id_ordem_producao\n"
+               "   and p.id_tabela_pcp in (select op.id_tabela_pcp\n"
+               "                             from keplo_pcp.ordem_producao op\n"
+               "                            where op.id_ordem_producao in (select pd.id_ordem_producao\n"
                "                                  from keplo_pec.pesagem_desossa pd\n"
                "                                 where pd.data_movimento between to_date('%1', "
-               "'DD/MM/YYYY') and to_date('%2','DD/MM/YYYY') + 0.99999)\n"
+               "'DD/MM/YYYY') and to_date('%2','DD/MM/YYYY') + 0.99999))\n"
                " order by p.id_tabela_pcp")
         .arg(formats::formatFixedDate(from), formats::formatFixedDate(to));
 }
@@ -639,6 +640,16 @@ QStringList issueDateSql()
 {
     return {QStringLiteral("select data_emissao_relatorio"), QStringLiteral("  from keplo_pec.parametros"),
             QStringLiteral("  where codigo_empresa = :codigo_empresa")};
+}
+
+QStringList lineHeaderSql()
+{
+    return toLines(QStringLiteral("SELECT %1 LINHA_PRODUCAO,\n"
+                                  "       %2 SIF\n"
+                                  "  FROM KEPLO_PCP.LINHA_PRODUCAO LP\n"
+                                  "  JOIN KEPLO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = LP.CODIGO_EMPRESA\n"
+                                  " WHERE LP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO\n")
+                       .arg(lineText(QStringLiteral("LP")), sifText(QStringLiteral("LP"))));
 }
 
 } // namespace r13::report

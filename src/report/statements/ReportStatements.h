@@ -18,7 +18,8 @@ QStringList familySql();
 QString qualificationLookupSql();
 
 // Production orders weighed at deboning between two calendar dates (inclusive), for the
-// multiple-selection lookup. The dates are formatted here, never taken from typed text.
+// multiple-selection lookup, each order once however many deboning rows it has. The dates are
+// formatted here, never taken from typed text.
 QString productionOrderLookupSql(const QDate &from, const QDate &to);
 
 // One row per deboned quarter or piece; parameters ID_LINHA_PRODUCAO, REFERENCIA_RASTREABILIDADE,
@@ -53,5 +54,9 @@ QStringList legendDifferenceSql();
 
 // Whether the footer prints the emission date; parameter CODIGO_EMPRESA.
 QStringList issueDateSql();
+
+// The header's line and inspection texts (LINHA_PRODUCAO, SIF) of one production line, as the
+// report rows carry them; parameter ID_LINHA_PRODUCAO.
+QStringList lineHeaderSql();
 
 } // namespace r13::report

@@ -5,12 +5,12 @@
 #include "report/statements/ReportStatements.h"
 #include "report/window/LocalSettings.h"
 #include "session/RolePasswordSetting.h"
+#include "ui/Messages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPushButton>
 #include <cmath>
 
 namespace r13::report {
@@ -128,14 +128,7 @@ QString largeRequestQuestion(qint64 rows)
 
 bool confirmLargeRequest(QWidget *parent, qint64 rows)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmação"), largeRequestQuestion(rows),
-                    QMessageBox::NoButton, parent);
-    QPushButton *yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+    return ui::askYesNo(largeRequestQuestion(rows), parent);
 }
 
 bool largeRequestAccepted(QWidget *parent, db::Connection &connection, const RelatorioParametros &parametros)

@@ -1,14 +1,12 @@
 #include "report/window/LocalSettings.h"
 
-#include <QDir>
-#include <QStandardPaths>
+#include "ui/FileFolders.h"
 
 namespace r13::report {
 
 QString localSettingsPath()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QDir(folder).filePath(QStringLiteral("R13/r13-relatorio.ini"));
+    return ui::userSettingsPath();
 }
 
 } // namespace r13::report

@@ -20,7 +20,11 @@
 #include "ui_U_RMapeamentoDesossaV6.h"
 
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QShowEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <stdexcept>
 
@@ -342,8 +346,30 @@ QStringList TF_RMapeamentoDesossaV6::memoLines() const
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
+void TF_RMapeamentoDesossaV6::checkOrderLines()
+{
+    const QStringList lines = memoLines();
+    for (int line = 0; line < lines.size(); ++line) {
+        if (lines.at(line).trimmed().isEmpty())
+            continue;
+        try {
+            orderNumberFromLine(lines.at(line));
+        } catch (const ConversionError &) {
+            // The person corrects the line where it is: the focus would otherwise come back to
+            // the first field after the message.
+            QPlainTextEdit *memo = m_form->edtOrdemProducao;
+            QTextCursor cursor(memo->document()->findBlockByNumber(line));
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            memo->setTextCursor(cursor);
+            memo->setFocus(Qt::OtherFocusReason);
+            throw;
+        }
+    }
+}
+
 void TF_RMapeamentoDesossaV6::MontarFiltroOP()
 {
+    checkOrderLines();
     writeOrderFilter(memoLines(), m_fields);
 }
 

@@ -105,6 +105,9 @@ public:
     // so a bad line writes nothing) and sets filtrarOP and listaOPFiltro. Throws ConversionError
     // naming a line that is not a whole number, DbError.
     void MontarFiltroOP();
+    // Throws ConversionError for the first memo line that is no whole number, with the focus
+    // on that line, selected.
+    void checkOrderLines();
     // Enabling of a date pair: enabled with a white background, or disabled with the
     // button-face colour; the values stay. Sets filtrarDataAbate / filtrarDataDesossa.
     void HabilitarDatasAbate(bool on);

@@ -4,6 +4,7 @@
 #include "report/request/DeboningMapRun.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
 #include "ui/EventGuard.h"
+#include "ui/FileFolders.h"
 #include "ui/Messages.h"
 #include "ui/Palette.h"
 #include "ui/WaitCursor.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
-#include <QStandardPaths>
 #include <QToolButton>
 
 namespace r13::report {
@@ -69,11 +69,11 @@ void TF_RMapeamentoDesossaV6::exportClick(QObject *Sender, int kind)
 {
     runProtected(Sender, [this, kind](QObject *) {
         const ExportChoice &choice = kChoices[kind];
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         const QString suggested =
-            QDir(folder).filePath(QStringLiteral("R13-mapeamento-%1%2")
-                                      .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
-                                           QString::fromLatin1(choice.suffix)));
+            QDir(ui::startFolder())
+                .filePath(QStringLiteral("R13-mapeamento-%1%2")
+                              .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
+                                   QString::fromLatin1(choice.suffix)));
         QString path = QFileDialog::getSaveFileName(
             this, QString::fromUtf8(choice.caption).remove(QStringLiteral("...")), suggested,
             QString::fromUtf8(choice.filter));
@@ -87,6 +87,7 @@ void TF_RMapeamentoDesossaV6::exportClick(QObject *Sender, int kind)
             exportCsv(path);
         else
             exportTraceability(path);
+        ui::rememberFolder(path);
         ui::showMessage(ui::MessageKind::Information,
                         QStringLiteral("Arquivo gravado: %1").arg(QDir::toNativeSeparators(path)));
     });

@@ -4,7 +4,6 @@
 #include "report/window/U_RMapeamentoDesossaV6.h"
 #include "session/DatabaseRoutines.h"
 #include "session/U_Global_Library.h"
-#include "ui/Abort.h"
 #include "ui/EventGuard.h"
 #include "ui/Messages.h"
 
@@ -83,6 +82,7 @@ void TF_RMapeamentoDesossaV6::saveFiltersClick(QObject *Sender)
 {
     runProtected(Sender, [this](QObject *) {
         QDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("SalvarFiltros"));
         dialog.setWindowTitle(QStringLiteral("Salvar filtros"));
         auto *form = new QFormLayout(&dialog);
         auto *name = new QLineEdit(&dialog);
@@ -97,14 +97,29 @@ void TF_RMapeamentoDesossaV6::saveFiltersClick(QObject *Sender)
         form->addRow(QStringLiteral("Nome:"), name);
         form->addRow(relative);
         form->addRow(buttons);
-        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        const QStringList existing = savedFilterSets();
+        // The dialog stays open until the name is one to save under: the person corrects it there.
+        connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, name, existing] {
+            const QString chosen = name->text().trimmed();
+            if (chosen.isEmpty()) {
+                ui::showMessage(ui::MessageKind::Warning, QStringLiteral("Informe um nome para os filtros."));
+                name->setFocus();
+                return;
+            }
+            if (existing.contains(chosen) &&
+                !ui::askYesNo(
+                    QStringLiteral("Já existem filtros salvos com o nome \"%1\". Deseja substituí-los?")
+                        .arg(chosen),
+                    &dialog)) {
+                name->setFocus();
+                name->selectAll();
+                return;
+            }
+            dialog.accept();
+        });
         connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
         if (dialog.exec() != QDialog::Accepted)
             return;
-        if (name->text().trimmed().isEmpty()) {
-            ui::showMessage(ui::MessageKind::Warning, QStringLiteral("Informe um nome para os filtros."));
-            ui::Abort();
-        }
         saveFilters(name->text().trimmed(), relative->isChecked());
     });
 }
@@ -123,7 +138,10 @@ void TF_RMapeamentoDesossaV6::loadFiltersClick(QObject *Sender, const QString &n
 
 void TF_RMapeamentoDesossaV6::deleteFiltersClick(QObject *Sender, const QString &name)
 {
-    runProtected(Sender, [name](QObject *) { storeOf(session::Global_Library->DBXConnection).remove(name); });
+    runProtected(Sender, [this, name](QObject *) {
+        if (ui::askYesNo(QStringLiteral("Excluir os filtros salvos \"%1\"?").arg(name), this))
+            storeOf(session::Global_Library->DBXConnection).remove(name);
+    });
 }
 
 } // namespace r13::report

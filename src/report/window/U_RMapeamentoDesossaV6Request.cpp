@@ -40,6 +40,7 @@ void TF_RMapeamentoDesossaV6::printToPdf(const QString &path)
 
 void TF_RMapeamentoDesossaV6::prepareReport(framework::RequestProgress *progress, bool askIfLarge)
 {
+    checkOrderLines();
     // One snapshot of the filters serves the whole request: the preview is modal.
     const RequestFilters filters = requestFilters();
     RelatorioParametros request;

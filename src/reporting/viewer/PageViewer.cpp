@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QRegion>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -23,6 +24,8 @@ namespace {
 // Arrow keys and the wheel move this much paper.
 constexpr double StepMillimetres = 5.0;
 constexpr int StatusEveryPages = 10;
+// One notch of a mouse wheel (QWheelEvent::angleDelta).
+constexpr int WheelNotch = 120;
 
 } // namespace
 
@@ -71,6 +74,9 @@ void PageViewer::showPage(int absolutePageNo, bool force)
     const int page = count == 0 ? 0 : std::clamp(absolutePageNo, 1, count);
     if (page == m_page && !force)
         return;
+    // A page turned to starts at its top, wherever the last one was scrolled to.
+    if (page != m_page)
+        verticalScrollBar()->setValue(0);
     m_page = page;
     viewport()->update();
     setStatus(count == 0 ? QString() : QStringLiteral("Página %1 de %2").arg(page).arg(count));
@@ -309,6 +315,33 @@ void PageViewer::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
+}
+
+void PageViewer::wheelEvent(QWheelEvent *event)
+{
+    // At a page's end the wheel goes on into the next page, at its top; at a page's top back into
+    // the page before, at its bottom. A full notch at the end is needed, so a touch pad's trickle
+    // does not race through the report.
+    const int delta = event->angleDelta().y();
+    const QScrollBar *bar = verticalScrollBar();
+    const bool down = delta < 0 && bar->value() >= bar->maximum() && m_page < pageCount();
+    const bool up = delta > 0 && bar->value() <= bar->minimum() && m_page > 1;
+    if (event->modifiers() != Qt::NoModifier || (!down && !up)) {
+        m_wheelAtEnd = 0;
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    m_wheelAtEnd += delta;
+    if (std::abs(m_wheelAtEnd) < WheelNotch)
+        return;
+    m_wheelAtEnd = 0;
+    if (down) {
+        nextPage();
+    } else {
+        priorPage();
+        setVerticalPosition(verticalBottom());
+    }
 }
 
 void PageViewer::scrollContentsBy(int, int)

@@ -43,7 +43,8 @@ public:
     void priorPage();
     void nextPage();
     void lastPage();
-    // Numbers outside the report clamp to its first or last page.
+    // Another page than the one shown starts at its top. Numbers outside the report clamp to its
+    // first or last page.
     void gotoPage(int absolutePageNo);
 
     ZoomSetting zoomSetting() const { return m_zoomSetting; }
@@ -95,6 +96,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     QSize contentSize() const;
@@ -106,6 +108,7 @@ private:
     Report *m_report = nullptr;
     std::shared_ptr<const PageSet> m_pages;
     int m_page = 0;
+    int m_wheelAtEnd = 0; // wheel turned at a page's end, toward the next or prior page
     ZoomSetting m_zoomSetting = ZoomSetting::PageWidth;
     int m_zoomPercentage = 100;
     QString m_status;
