@@ -80,7 +80,7 @@ ColumnType RowSetBuilder::inferredType(int column) const
     return {FieldType::String, 0, 0};
 }
 
-RowSet RowSetBuilder::finish(const QList<MapRule> &rules)
+RowSet RowSetBuilder::finish(const QList<MapRule> &rules, const std::function<void()> &tick)
 {
     for (int c = 0; c < m_rows.columnCount(); ++c) {
         ColumnInfo &info = m_rows.columns[size_t(c)];
@@ -94,6 +94,8 @@ RowSet RowSetBuilder::finish(const QList<MapRule> &rules)
     std::vector<double> lastDay(m_rows.columns.size(), -1e300);
     std::vector<QVariant> lastDate(m_rows.columns.size());
     for (int row = 0; row < rowCount; ++row) {
+        if (tick && row % 256 == 255)
+            tick();
         for (int c = 0; c < m_rows.columnCount(); ++c) {
             QVariant &cell = m_rows.at(row, c);
             if (!cell.isValid())

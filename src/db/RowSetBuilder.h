@@ -4,6 +4,7 @@
 #include "db/TypeMapping.h"
 
 #include <QSet>
+#include <functional>
 #include <vector>
 
 namespace r13::db {
@@ -18,7 +19,9 @@ public:
     // Cells arrive row by row, left to right; a null cell is an invalid QVariant.
     void append(QVariant raw);
 
-    RowSet finish(const QList<MapRule> &rules);
+    // `tick`, when given, runs every few hundred rows converted (what it throws stops the
+    // conversion, the rows are lost).
+    RowSet finish(const QList<MapRule> &rules, const std::function<void()> &tick = {});
 
 private:
     ColumnType inferredType(int column) const;

@@ -1,5 +1,6 @@
 #include "framework/PreviewPrint.h"
 
+#include "framework/RequestProgress.h"
 #include "reporting/layout/PageSet.h"
 #include "reporting/model/ReportError.h"
 #include "reporting/output/PageArchive.h"
@@ -42,6 +43,19 @@ void printPages(const reporting::PageSet &pages, const PrintRequest &request)
     reporting::PrinterDevice::print(pages, printer, request.fromPage, request.toPage);
 }
 
+void printPagesWithProgress(QWidget *parent, std::shared_ptr<const reporting::PageSet> pages,
+                            const PrintRequest &request)
+{
+    // A printer's device belongs to the window's thread.
+    if (request.destination == PrintRequest::Destination::Printer) {
+        printPages(*pages, request);
+        return;
+    }
+    RequestProgress progress(parent);
+    const RequestProgress::Stretch writing(progress, RequestProgress::Work::Writing);
+    progress.runAside([pages = std::move(pages), request] { printPages(*pages, request); });
+}
+
 std::shared_ptr<reporting::PageSet> askReportFile(QWidget *parent)
 {
     QFileDialog dialog(parent, QStringLiteral("Abrir relatório"), QString(),
@@ -51,7 +65,12 @@ std::shared_ptr<reporting::PageSet> askReportFile(QWidget *parent)
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return nullptr;
-    return reporting::PageArchive::load(dialog.selectedFiles().constFirst());
+    RequestProgress progress(parent);
+    const RequestProgress::Stretch reading(progress, RequestProgress::Work::Opening);
+    auto pages = std::make_shared<std::shared_ptr<reporting::PageSet>>();
+    progress.runAside(
+        [pages, path = dialog.selectedFiles().constFirst()] { *pages = reporting::PageArchive::load(path); });
+    return *pages;
 }
 
 } // namespace r13::framework

@@ -54,10 +54,29 @@ void SafeFileWriter::fail(const QString &reason)
         m_save->cancelWriting();
 }
 
+namespace {
+
+thread_local const SafeFileWriter::CommitGate *t_commitGate = nullptr;
+
+} // namespace
+
+void SafeFileWriter::setThreadCommitGate(const CommitGate *gate)
+{
+    t_commitGate = gate;
+}
+
 void SafeFileWriter::commit()
 {
     if (!m_failure.isEmpty())
         throw ReportError(writeError(m_path, m_failure));
+    if (t_commitGate && !(*t_commitGate)([this] { replaceTarget(); }))
+        throw ReportError(writeError(m_path, QStringLiteral("a gravação foi cancelada.")));
+    if (!t_commitGate)
+        replaceTarget();
+}
+
+void SafeFileWriter::replaceTarget()
+{
     if (m_save) {
         if (m_save->error() != QFileDevice::NoError || !m_save->commit())
             throw ReportError(writeError(m_path, m_save->errorString()));
