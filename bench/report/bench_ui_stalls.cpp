@@ -107,8 +107,13 @@ public:
     }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() != QEvent::Paint)
+            return false;
+        // The viewer paints itself or its scroll area's viewport.
         auto *viewer = qobject_cast<reporting::PageViewer *>(watched);
-        if (event->type() == QEvent::Paint && viewer && viewer->pages())
+        if (!viewer && watched->parent())
+            viewer = qobject_cast<reporting::PageViewer *>(watched->parent());
+        if (viewer && viewer->pages())
             m_painted();
         return false;
     }
@@ -260,7 +265,9 @@ void Driver::answerDialogs(QWidget *modal)
     if (preview && preview->isVisible() && preview->ppViewer1()->pages() && m_firstPage >= 0 &&
         !m_previewRan) {
         m_previewRan = true;
-        runPreview(preview);
+        // From a timer of its own: a timer is not run again while it runs, and this one must
+        // answer the dialogs the script opens.
+        QTimer::singleShot(0, preview, [this, preview] { runPreview(preview); });
     }
 }
 

@@ -25,8 +25,13 @@ public:
 
 private:
     ColumnType inferredType(int column) const;
+    const QVariant &chunkCell(size_t index) const;
 
-    RowSet m_rows;
+    RowSet m_rows; // the columns; the cells wait in m_chunks until finish()
+    // Cells in blocks of a fixed size: a growing vector of a large result would move all of its
+    // cells at once, time after time.
+    std::vector<std::vector<QVariant>> m_chunks;
+    size_t m_cellCount = 0;
     std::vector<QSet<QString>> m_texts;
     std::vector<QString> m_previousText;
     size_t m_next = 0; // column of the next cell

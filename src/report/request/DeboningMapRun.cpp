@@ -110,7 +110,7 @@ void DeboningMapRun::writeCsv(const QString &path, const OutputSteps &steps)
 
 void DeboningMapRun::writeTraceability(const QString &path, const OutputSteps &steps)
 {
-    writeTraceabilityJson(path, SteppedRows(m_data->ppBDEPipeline1, steps));
+    writeTraceabilityJson(path, SteppedRows(m_data->ppBDEPipeline1, steps), steps.aside);
 }
 
 } // namespace r13::report
