@@ -121,6 +121,12 @@ public:
     ProgressHandler &operator=(const ProgressHandler &) = delete;
 
     void rowRead() { ++m_rows; }
+    // Outside a step: what the callback throws goes through.
+    void report() const
+    {
+        if (m_progress)
+            m_progress(m_rows);
+    }
     void rethrow() const
     {
         if (m_error)
@@ -223,7 +229,7 @@ StatementResult EmbeddedBackend::run(const QString &sql, const ParamValues &valu
             result.rowsAffected = sqlite3_changes(m_handle);
     }
     if (result.hasColumns)
-        result.rows = builder.finish(rules);
+        result.rows = builder.finish(rules, [&handler] { handler.report(); });
     return result;
 }
 

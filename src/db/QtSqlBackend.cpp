@@ -125,7 +125,10 @@ StatementResult QtSqlBackend::run(const QString &sql, const ParamValues &values,
     }
     if (query.lastError().isValid())
         throw errorOf(query.lastError(), sql);
-    result.rows = builder.finish(rules);
+    result.rows = builder.finish(rules, [&] {
+        if (progress)
+            progress(rows);
+    });
     return result;
 }
 

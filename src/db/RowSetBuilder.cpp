@@ -2,12 +2,16 @@
 
 #include "db/FieldValue.h"
 
+#include <iterator>
+
 namespace r13::db {
 
 namespace {
 
 // Past this many distinct texts a column is not worth sharing (times, free text).
 constexpr qsizetype maxSharedTexts = 4096;
+// Cells of a block of the result while it is read.
+constexpr size_t ChunkCells = 65536;
 
 } // namespace
 
@@ -40,7 +44,17 @@ void RowSetBuilder::append(QVariant raw)
             }
         }
     }
-    m_rows.cells.push_back(std::move(raw));
+    if (m_chunks.empty() || m_chunks.back().size() == ChunkCells) {
+        m_chunks.emplace_back();
+        m_chunks.back().reserve(ChunkCells);
+    }
+    m_chunks.back().push_back(std::move(raw));
+    ++m_cellCount;
+}
+
+const QVariant &RowSetBuilder::chunkCell(size_t index) const
+{
+    return m_chunks[index / ChunkCells][index % ChunkCells];
 }
 
 ColumnType RowSetBuilder::inferredType(int column) const
@@ -49,8 +63,9 @@ ColumnType RowSetBuilder::inferredType(int column) const
     bool anyReal = false;
     bool anyWhole = false;
     bool anyBlob = false;
-    for (int row = 0; row < m_rows.rowCount(); ++row) {
-        const QVariant &v = m_rows.at(row, column);
+    const size_t columns = m_rows.columns.size();
+    for (size_t index = size_t(column); index < m_cellCount; index += columns) {
+        const QVariant &v = chunkCell(index);
         switch (v.userType()) {
         case QMetaType::LongLong:
         case QMetaType::Int:
@@ -80,20 +95,33 @@ ColumnType RowSetBuilder::inferredType(int column) const
     return {FieldType::String, 0, 0};
 }
 
-RowSet RowSetBuilder::finish(const QList<MapRule> &rules)
+RowSet RowSetBuilder::finish(const QList<MapRule> &rules, const std::function<void()> &tick)
 {
     for (int c = 0; c < m_rows.columnCount(); ++c) {
         ColumnInfo &info = m_rows.columns[size_t(c)];
+        if (tick)
+            tick();
         if (info.driverType.type == FieldType::Unknown)
             info.driverType = inferredType(c);
         info.type = applyMapRules(rules, info.driverType);
     }
+    m_rows.cells.reserve(m_cellCount);
+    for (std::vector<QVariant> &chunk : m_chunks) {
+        if (tick)
+            tick();
+        std::move(chunk.begin(), chunk.end(), std::back_inserter(m_rows.cells));
+        std::vector<QVariant>().swap(chunk);
+    }
+    m_chunks.clear();
+    m_cellCount = 0;
     const int rowCount = m_rows.rowCount();
     // Building a local QDateTime consults the time zone, which is slow; sorted reports repeat
     // their dates, so each column remembers its last day number.
     std::vector<double> lastDay(m_rows.columns.size(), -1e300);
     std::vector<QVariant> lastDate(m_rows.columns.size());
     for (int row = 0; row < rowCount; ++row) {
+        if (tick && row % 256 == 255)
+            tick();
         for (int c = 0; c < m_rows.columnCount(); ++c) {
             QVariant &cell = m_rows.at(row, c);
             if (!cell.isValid())

@@ -1,5 +1,6 @@
 #include "framework/PreviewPrint.h"
 
+#include "framework/RequestProgress.h"
 #include "reporting/layout/PageSet.h"
 #include "reporting/model/ReportError.h"
 #include "reporting/output/PageArchive.h"
@@ -59,6 +60,19 @@ void printPages(const reporting::PageSet &pages, const PrintRequest &request)
     reporting::PrinterDevice::print(pages, printer, request.fromPage, request.toPage);
 }
 
+void printPagesWithProgress(QWidget *parent, std::shared_ptr<const reporting::PageSet> pages,
+                            const PrintRequest &request)
+{
+    // A printer's device belongs to the window's thread.
+    if (request.destination == PrintRequest::Destination::Printer) {
+        printPages(*pages, request);
+        return;
+    }
+    RequestProgress progress(parent);
+    const RequestProgress::Stretch writing(progress, RequestProgress::Work::Writing);
+    progress.runAside([pages = std::move(pages), request] { printPages(*pages, request); });
+}
+
 std::shared_ptr<reporting::PageSet> askReportFile(QWidget *parent, QString *integrityNote)
 {
     QFileDialog dialog(parent, QStringLiteral("Abrir relatório"), ui::startFolder(),
@@ -68,12 +82,20 @@ std::shared_ptr<reporting::PageSet> askReportFile(QWidget *parent, QString *inte
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return nullptr;
-    auto integrity = reporting::PageArchive::Integrity::Checked;
-    std::shared_ptr<reporting::PageSet> pages =
-        reporting::PageArchive::load(dialog.selectedFiles().constFirst(), &integrity);
+    RequestProgress progress(parent);
+    const RequestProgress::Stretch reading(progress, RequestProgress::Work::Opening);
+    // Shared with the reading thread, which a Cancelar leaves to finish on its own.
+    struct Opened {
+        std::shared_ptr<reporting::PageSet> pages;
+        reporting::PageArchive::Integrity integrity = reporting::PageArchive::Integrity::Checked;
+    };
+    auto opened = std::make_shared<Opened>();
+    progress.runAside([opened, path = dialog.selectedFiles().constFirst()] {
+        opened->pages = reporting::PageArchive::load(path, &opened->integrity);
+    });
     if (integrityNote)
-        *integrityNote = reporting::PageArchive::integrityNote(integrity);
-    return pages;
+        *integrityNote = reporting::PageArchive::integrityNote(opened->integrity);
+    return opened->pages;
 }
 
 } // namespace r13::framework

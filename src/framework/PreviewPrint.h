@@ -22,9 +22,16 @@ std::optional<PrintRequest> askPrintRequest(QWidget *parent, int pageCount, cons
 // Portuguese message.
 void printPages(const reporting::PageSet &pages, const PrintRequest &request);
 
-// Asks for a report file saved before and reads it; null when the person cancels. `integrityNote`
-// gets what the viewer should say about the file's checksum (PageArchive::integrityNote). Throws
-// ReportError for a file that is missing, foreign, damaged or beyond the format's limits.
+// printPages from a window: a file is written on a thread of its own while a progress window
+// (RequestProgress) serves the window's events; its Cancelar leaves no file and throws EAbort.
+void printPagesWithProgress(QWidget *parent, std::shared_ptr<const reporting::PageSet> pages,
+                            const PrintRequest &request);
+
+// Asks for a report file saved before and reads it (on a thread of its own, with a progress
+// window whose Cancelar throws EAbort); null when the person cancels the file dialog.
+// `integrityNote` gets what the viewer should say about the file's checksum
+// (PageArchive::integrityNote). Throws ReportError for a file that is missing, foreign, damaged
+// or beyond the format's limits.
 std::shared_ptr<reporting::PageSet> askReportFile(QWidget *parent, QString *integrityNote = nullptr);
 
 } // namespace r13::framework

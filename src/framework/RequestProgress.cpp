@@ -2,21 +2,42 @@
 
 #include "db/Connection.h"
 #include "reporting/model/Report.h"
+#include "reporting/output/SafeFileWriter.h"
 #include "ui/Abort.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QMutex>
 #include <QProgressDialog>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QWindow>
 
 namespace r13::framework {
 
 namespace {
 
 int g_showDelay = 1000;
-// The window answers a click within this many milliseconds; processing events more often
-// would only slow the work down.
-constexpr qint64 PumpEvery = 40;
+// Events wait at most this many milliseconds, besides the longest step between two callbacks;
+// processing them more often would only slow the work down.
+constexpr qint64 PumpEvery = 25;
+
+// The threads of runAside, so that a stopping library can wait for those a cancel left behind.
+QThreadPool &asidePool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+// One runAside: its result, and whether anybody still waits for it.
+struct AsideState {
+    QSemaphore done;
+    QMutex mutex; // held while the work replaces a file, so a cancel comes before or after it
+    bool abandoned = false;
+    std::exception_ptr error;
+};
 
 QString number(qint64 value)
 {
@@ -25,17 +46,47 @@ QString number(qint64 value)
 
 } // namespace
 
+// While a request runs, the windows do not close from outside: the window system's close comes
+// through even while only painting is served, before the progress window shows, and would
+// take the request's window from under it. The progress window itself still closes (a cancel).
+class RequestProgress::CloseBlocker : public QObject {
+public:
+    explicit CloseBlocker(const RequestProgress &progress) : m_progress(progress)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close || !event->spontaneous())
+            return false;
+        const QProgressDialog *dialog = m_progress.m_dialog.get();
+        if (dialog && (watched == dialog || watched == dialog->windowHandle()))
+            return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    const RequestProgress &m_progress;
+};
+
 RequestProgress::RequestProgress(QWidget *parent, db::Connection &connection, reporting::Report &report)
-    : m_parent(parent), m_connection(connection), m_report(report)
+    : m_parent(parent), m_connection(&connection), m_report(&report)
 {
-    m_connection.setProgress([this](qint64 rows) { rowsRead(rows); });
-    m_report.setProgressSink(this);
+    m_connection->setProgress([this](qint64 rows) { rowsRead(rows); });
+    m_report->setProgressSink(this);
 }
+
+RequestProgress::RequestProgress(QWidget *parent) : m_parent(parent) {}
 
 RequestProgress::~RequestProgress()
 {
-    m_connection.setProgress({});
-    m_report.setProgressSink(nullptr);
+    if (m_connection)
+        m_connection->setProgress({});
+    if (m_report)
+        m_report->setProgressSink(nullptr);
     end();
 }
 
@@ -54,18 +105,26 @@ bool RequestProgress::isShown() const
     return m_dialog && m_dialog->isVisible();
 }
 
-void RequestProgress::begin()
+void RequestProgress::begin(Work work)
 {
+    m_work = work;
+    m_readingLegend = false;
+    m_done = 0;
+    m_total = 0;
+    if (!m_closeBlocker)
+        m_closeBlocker = std::make_unique<CloseBlocker>(*this);
     m_active = true;
     m_rows = 0;
     m_pages = 0;
-    m_lastPump = 0;
+    // The first callback of a stretch serves the events at once: the new text shows.
+    m_lastPump = -PumpEvery;
     m_clock.start();
 }
 
 void RequestProgress::end() noexcept
 {
     m_active = false;
+    m_closeBlocker.reset();
     if (m_dialog)
         m_dialog->hide();
     if (m_cursorPushed) {
@@ -77,7 +136,12 @@ void RequestProgress::end() noexcept
 void RequestProgress::generationStarted()
 {
     m_generating = true;
-    begin();
+    begin(Work::Reading);
+}
+
+void RequestProgress::generationFinishing()
+{
+    settle();
 }
 
 void RequestProgress::generationEnded() noexcept
@@ -89,14 +153,27 @@ void RequestProgress::generationEnded() noexcept
 void RequestProgress::pageStarted(int pages)
 {
     m_pages = pages;
+    m_readingLegend = false;
     tick();
 }
 
 void RequestProgress::rowsRead(qint64 rows)
 {
-    // A statement inside a layout (the legend) counts as the layout's work.
-    if (!m_generating)
+    // A statement inside a layout reads the legend.
+    if (m_generating) {
+        m_readingLegend = true;
+    } else {
+        if (m_rows == 0 && rows > 0)
+            m_lastPump = -PumpEvery; // the rows' text shows as the first row comes
         m_rows = rows;
+    }
+    tick();
+}
+
+void RequestProgress::step(qint64 done, qint64 total)
+{
+    m_done = done;
+    m_total = total;
     tick();
 }
 
@@ -106,23 +183,69 @@ void RequestProgress::tick()
         ui::Abort();
     // Statements outside a stretch are short; a statement run while events are processed
     // belongs to whatever runs it.
-    if (!m_active || m_pumping)
+    if (!m_active || m_pumping || m_clock.elapsed() - m_lastPump < PumpEvery)
         return;
-    const qint64 now = m_clock.elapsed();
-    if (!isShown()) {
-        if (now < g_showDelay)
-            return;
-        show();
-    } else if (now - m_lastPump < PumpEvery) {
-        return;
-    }
-    m_lastPump = now;
-    updateText();
-    m_pumping = true;
-    QCoreApplication::processEvents();
-    m_pumping = false;
+    pump();
     if (m_cancelled)
         ui::Abort();
+}
+
+void RequestProgress::settle()
+{
+    if (m_active && !m_pumping)
+        pump();
+    if (m_cancelled)
+        ui::Abort();
+}
+
+void RequestProgress::pump()
+{
+    const qint64 now = m_clock.elapsed();
+    m_lastPump = now;
+    if (!isShown() && now >= g_showDelay)
+        show();
+    updateText();
+    m_pumping = true;
+    // Until the window shows, a click would reach the windows behind it: it waits for the window.
+    QCoreApplication::processEvents(isShown() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    m_pumping = false;
+}
+
+void RequestProgress::runAside(std::function<void()> work)
+{
+    auto state = std::make_shared<AsideState>();
+    asidePool().start([state, work = std::move(work)] {
+        const reporting::SafeFileWriter::CommitGate gate = [&state](const std::function<void()> &replace) {
+            const QMutexLocker lock(&state->mutex);
+            if (state->abandoned)
+                return false;
+            replace();
+            return true;
+        };
+        reporting::SafeFileWriter::setThreadCommitGate(&gate);
+        try {
+            work();
+        } catch (...) {
+            state->error = std::current_exception();
+        }
+        reporting::SafeFileWriter::setThreadCommitGate(nullptr);
+        state->done.release();
+    });
+    try {
+        while (!state->done.tryAcquire(1, int(PumpEvery)))
+            tick();
+    } catch (...) {
+        const QMutexLocker lock(&state->mutex);
+        state->abandoned = true;
+        throw;
+    }
+    if (state->error)
+        std::rethrow_exception(state->error);
+}
+
+void waitForAsideWork()
+{
+    asidePool().waitForDone();
 }
 
 void RequestProgress::show()
@@ -156,7 +279,17 @@ void RequestProgress::updateText()
     if (!m_dialog)
         return;
     QString text;
-    if (m_generating)
+    if (m_work == Work::Checking)
+        text = QStringLiteral("Calculando o tamanho do relatório...");
+    else if (m_work == Work::Writing)
+        text = m_total > 0
+                   ? QStringLiteral("Gravando o arquivo: %1 de %2...").arg(number(m_done), number(m_total))
+                   : QStringLiteral("Gravando o arquivo...");
+    else if (m_work == Work::Opening)
+        text = QStringLiteral("Lendo o arquivo...");
+    else if (m_generating && m_readingLegend)
+        text = QStringLiteral("Gerando o relatório: legenda...");
+    else if (m_generating)
         text = QStringLiteral("Gerando o relatório: página %1...").arg(number(m_pages));
     else if (m_rows == 0)
         text = QStringLiteral("Consultando o banco de dados...");

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QProgressDialog;
@@ -19,33 +20,56 @@ class Report;
 
 namespace r13::framework {
 
-// How far a long report request has come. Once a stretch of work (reading the report's rows,
-// laying out its pages) has run for about a second, a window modal to the whole application
-// shows the rows read or the page being laid out, with a "Cancelar" button. Everything stays on
-// the one UI thread: the callbacks of the statement and of the layout let the application
-// process its events now and then (never nested), while the modal window keeps every other
-// window from being used. A cancel makes the next callback throw the silent abort (EAbort),
-// which stops the statement or the layout where it is; the request then ends showing nothing.
+// How far a long report request has come. Once a stretch of work (the size check, reading the
+// report's rows, laying out its pages, writing a file) has run for about a second, a window modal
+// to the whole application shows what it does, with a "Cancelar" button. The work stays on the
+// one UI thread where it can stop now and then: the callbacks of the statements, the layout and
+// the writers let the application process its events every few hundredths of a second (never
+// nested). Before the window shows, only painting and timers are served and the windows refuse
+// to close; the mouse and keys wait for the window. A step that cannot stop now and then runs
+// on a thread of its own (runAside) while the events are served. A cancel makes the next
+// callback throw the silent abort (EAbort), which stops the work where it is; the request then
+// ends showing nothing, and a file being written is not written at all.
 class RequestProgress : public reporting::ProgressSink {
 public:
     // Reports the statements of `connection` and the generations of `report` until destroyed;
     // both must outlive this object. The window is centred on `parent`.
     RequestProgress(QWidget *parent, db::Connection &connection, reporting::Report &report);
+    // For work without statements or layouts (writing or reading a file).
+    explicit RequestProgress(QWidget *parent);
     ~RequestProgress() override;
     RequestProgress(const RequestProgress &) = delete;
     RequestProgress &operator=(const RequestProgress &) = delete;
 
+    // What a stretch does, for the window's text.
+    enum class Work { Reading, Checking, Writing, Opening };
+
     // Marks the statements run until the returned object goes as one stretch of work.
     class Stretch {
     public:
-        explicit Stretch(RequestProgress &progress) : m_progress(progress) { m_progress.begin(); }
+        explicit Stretch(RequestProgress &progress, Work work = Work::Reading) : m_progress(progress)
+        {
+            m_progress.begin(work);
+        }
         ~Stretch() { m_progress.end(); }
         Stretch(const Stretch &) = delete;
         Stretch &operator=(const Stretch &) = delete;
+        // The work is done: a cancel clicked at its very end still stops the request (throws EAbort).
+        void finish() { m_progress.settle(); }
 
     private:
         RequestProgress &m_progress;
     };
+
+    // Told by work that is not a statement: `done` of `total` items (rows, pages) written or
+    // read. Throws EAbort after a cancel.
+    void step(qint64 done, qint64 total);
+
+    // Runs `work` on a thread of its own, serving the events meanwhile, and returns when it is
+    // done; what it throws comes out here. `work` must own everything it touches: after a cancel
+    // this throws EAbort at once and the thread is left to end on its own, the files it writes
+    // (SafeFileWriter) not written. See waitForAsideWork.
+    void runAside(std::function<void()> work);
 
     bool cancelled() const { return m_cancelled; }
     // Whether the window is showing now.
@@ -53,6 +77,7 @@ public:
 
     void generationStarted() override;
     void pageStarted(int pages) override;
+    void generationFinishing() override;
     void generationEnded() noexcept override;
 
     // How long a stretch runs before the window shows, milliseconds; a demo or a test may
@@ -61,26 +86,38 @@ public:
     static void setShowDelay(int milliseconds);
 
 private:
-    void begin();
+    class CloseBlocker;
+
+    void begin(Work work);
     void end() noexcept;
     void rowsRead(qint64 rows);
     void tick();
+    void pump();
+    void settle();
     void show();
     void updateText();
 
     QWidget *m_parent;
-    db::Connection &m_connection;
-    reporting::Report &m_report;
+    db::Connection *m_connection = nullptr;
+    reporting::Report *m_report = nullptr;
     std::unique_ptr<QProgressDialog> m_dialog;
     QElapsedTimer m_clock;
     qint64 m_lastPump = 0;
+    std::unique_ptr<CloseBlocker> m_closeBlocker;
+    Work m_work = Work::Reading;
     bool m_active = false;
     bool m_generating = false;
+    bool m_readingLegend = false;
     bool m_pumping = false;
     bool m_cancelled = false;
     bool m_cursorPushed = false;
     qint64 m_rows = 0;
     int m_pages = 0;
+    qint64 m_done = 0;
+    qint64 m_total = 0;
 };
+
+// Waits until every thread a cancelled runAside left behind has ended (before the library stops).
+void waitForAsideWork();
 
 } // namespace r13::framework

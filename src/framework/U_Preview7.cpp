@@ -507,7 +507,7 @@ void TCF_Preview7::B_ImprimeClick(QObject *Sender)
     if (!pages || pages->pageCount() == 0)
         return;
     if (const std::optional<PrintRequest> request = askPrintRequest(this, pages->pageCount(), pages->title()))
-        printPages(*pages, *request);
+        printPagesWithProgress(this, pages, *request);
 }
 
 void TCF_Preview7::setArchiveNote(const QString &note)

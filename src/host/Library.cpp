@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "fieldmaps/UMapeamentoDadosParaJSON.h"
 #include "formats/FormatSettings.h"
+#include "framework/RequestProgress.h"
 #include "host/ModuleHandles.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
 #include "search/C_PesquisaGlobal7.h"
@@ -97,6 +98,8 @@ Library::~Library()
 {
     // Windows first: a report window may still hold queries on the session's connection.
     m_application->destroyWindows();
+    // A cancelled file may still be ending on a thread of ours.
+    framework::waitForAsideWork();
     destroySharedSearchDialogs();
     destroySessionModule();
     // Deferred deletions of our objects must run while our code is still loaded.

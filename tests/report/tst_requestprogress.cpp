@@ -1,6 +1,7 @@
-// A long request shows its progress and can be cancelled, in the statement and in the layout of
-// the pages, from Visualiza and from Imprime; a cancel leaves the window as it was and shows or
-// writes nothing. The window shows at once here (no second's wait), on a small demo plant.
+// A long request shows its progress and can be cancelled in every phase (the size check, the
+// statement, the rows, the layout of the pages, the writing of an export), from Visualiza, Imprime
+// and Exportar; a cancel leaves the window as it was and shows or writes nothing. The window shows
+// at once here (no second's wait), on a small demo plant.
 #include "framework/NumEdit.h"
 #include "framework/PrintSetupDialog.h"
 #include "framework/RequestProgress.h"
@@ -16,8 +17,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -64,12 +67,13 @@ QStringList stateOf(const TF_RMapeamentoDesossaV6 &w)
 }
 
 // Clicks Cancelar in the progress window once its text starts with `phase`; gives up when the
-// request ends first.
+// request ends first. A queued click arrives only when the work next serves the events, as a
+// person's click does while the work runs.
 class Canceller : public QObject {
 public:
-    explicit Canceller(const QString &phase) : m_phase(phase)
+    explicit Canceller(const QString &phase, bool queued = false) : m_phase(phase)
     {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
+        connect(&m_timer, &QTimer::timeout, this, [this, queued] {
             auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
             if (!progress || !progress->isVisible())
                 return;
@@ -78,7 +82,12 @@ public:
                 return;
             m_timer.stop();
             cancelled = true;
-            progress->findChild<QPushButton *>()->click();
+            QPushButton *button = progress->findChild<QPushButton *>();
+            if (queued)
+                QMetaObject::invokeMethod(
+                    button, [button] { button->click(); }, Qt::QueuedConnection);
+            else
+                button->click();
         });
         m_timer.start(0);
     }
@@ -126,15 +135,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("print");
         QTest::addColumn<QString>("phase");
-        QTest::newRow("Visualiza, statement") << false << "Consultando o banco de dados";
-        QTest::newRow("Visualiza, layout") << false << "Gerando o relatório: página";
-        QTest::newRow("Imprime, statement") << true << "Consultando o banco de dados";
-        QTest::newRow("Imprime, layout") << true << "Gerando o relatório: página";
+        QTest::addColumn<bool>("queued");
+        QTest::newRow("Visualiza, check") << false << "Calculando o tamanho do relatório" << false;
+        QTest::newRow("Visualiza, statement") << false << "Consultando o banco de dados" << false;
+        // The click comes while the last rows are read and converted: it still counts.
+        QTest::newRow("Visualiza, rows") << false << "Lendo os dados do relatório" << true;
+        QTest::newRow("Visualiza, layout") << false << "Gerando o relatório: página" << false;
+        QTest::newRow("Imprime, statement") << true << "Consultando o banco de dados" << false;
+        QTest::newRow("Imprime, rows") << true << "Lendo os dados do relatório" << true;
+        QTest::newRow("Imprime, layout") << true << "Gerando o relatório: página" << false;
     }
     void cancelLeavesTheWindowAsItWas()
     {
         QFETCH(bool, print);
         QFETCH(QString, phase);
+        QFETCH(bool, queued);
         const QStringList before = stateOf(*window);
         const test::MessageCatcher messages;
         const QString pdf = out.filePath(QStringLiteral("%1.pdf").arg(QTest::currentDataTag()));
@@ -148,7 +163,7 @@ private Q_SLOTS:
         bool previewShown = false;
         const test::ModalWatch preview = test::whenModalShown<framework::TCF_Preview7>(
             [&](framework::TCF_Preview7 *) { previewShown = true; });
-        Canceller canceller(phase);
+        Canceller canceller(phase, queued);
 
         QTest::mouseClick(print ? window->B_Imprime() : window->B_Visualiza(), Qt::LeftButton);
 
@@ -162,6 +177,45 @@ private Q_SLOTS:
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         // The preview opens only to lay out its pages, and goes with the cancel.
         QCOMPARE(previewShown, !print && phase.startsWith(QStringLiteral("Gerando")));
+    }
+
+    // Exportar runs the request with its progress, then writes the file with it: Cancelar while
+    // the file is written leaves no file and says nothing.
+    void cancelledExportWritesNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("planilha") << 0 << ".xlsx";
+        QTest::newRow("CSV") << 1 << ".csv";
+        QTest::newRow("rastreabilidade") << 2 << ".json";
+    }
+    void cancelledExportWritesNothing()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, suffix);
+        QAction *action = window->B_Exportar()->menu()->actions().at(kind);
+        if (!action->isEnabled())
+            QSKIP("This build writes no workbooks.");
+        const QStringList before = stateOf(*window);
+        const test::MessageCatcher messages;
+        const QString path = out.filePath(QStringLiteral("export%1").arg(suffix));
+        const test::ModalWatch saveDialog = test::whenModalShown<QFileDialog>([&](QFileDialog *dialog) {
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        Canceller canceller(QStringLiteral("Gravando o arquivo"));
+
+        action->trigger();
+
+        QVERIFY(saveDialog.fired());
+        QVERIFY2(canceller.cancelled, qPrintable(canceller.seen.join(QLatin1Char('|'))));
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(stateOf(*window), before);
+        QVERIFY(window->findChildren<QProgressDialog *>().isEmpty());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        framework::waitForAsideWork();
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files).filter(suffix), QStringList());
     }
 
     void nextRequestAfterACancelRuns()

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QVariantMap>
+#include <optional>
 
 namespace r13::report {
 
@@ -32,12 +33,13 @@ QVariant sideNumber(const QVariant &side)
 
 } // namespace
 
-TraceabilityRecords traceabilityRecords(const reporting::RowSource &rows)
+namespace {
+
+QJsonArray recordArray(const reporting::RowSource &rows, TraceabilityRecords &out)
 {
     // The maps live from the library's load to its unload; building is harmless when they exist.
     fieldmaps::buildFieldMaps();
     const fieldmaps::FieldMap &map = *fieldmaps::ListaCarcacaPesoLote;
-    TraceabilityRecords out;
     QJsonArray records;
     for (int row = 0; row < rows.rowCount(); ++row) {
         const QVariant sequence = field(rows, row, "SEQUENCIA_ABATE");
@@ -53,22 +55,52 @@ TraceabilityRecords traceabilityRecords(const reporting::RowSource &rows)
         records.append(fieldmaps::recordFromRow(map, values));
         ++out.records;
     }
-    out.json = QJsonDocument(records).toJson(QJsonDocument::Indented);
+    return records;
+}
+
+QByteArray jsonText(const QJsonArray &records)
+{
+    return QJsonDocument(records).toJson(QJsonDocument::Indented);
+}
+
+void writeText(reporting::SafeFileWriter &file, const QByteArray &json)
+{
+    if (file.device()->write(json) != json.size())
+        file.fail(file.device()->errorString());
+    file.commit();
+}
+
+} // namespace
+
+TraceabilityRecords traceabilityRecords(const reporting::RowSource &rows)
+{
+    TraceabilityRecords out;
+    out.json = jsonText(recordArray(rows, out));
     return out;
 }
 
-TraceabilityRecords writeTraceabilityJson(const QString &path, const reporting::RowSource &rows)
+TraceabilityRecords writeTraceabilityJson(const QString &path, const reporting::RowSource &rows,
+                                          const AsideRunner &aside)
 {
-    reporting::SafeFileWriter file(path);
+    // A target that cannot be written fails before the rows are read.
+    std::optional<reporting::SafeFileWriter> file(std::in_place, path);
     TraceabilityRecords out;
+    QJsonArray records;
     try {
-        out = traceabilityRecords(rows);
+        records = recordArray(rows, out);
     } catch (const std::invalid_argument &error) {
         throw reporting::ReportError(QString::fromStdString(error.what()));
     }
-    if (file.device()->write(out.json) != out.json.size())
-        file.fail(file.device()->errorString());
-    file.commit();
+    if (aside) {
+        file.reset();
+        aside([path, records] {
+            reporting::SafeFileWriter target(path);
+            writeText(target, jsonText(records));
+        });
+        return out;
+    }
+    out.json = jsonText(records);
+    writeText(*file, out.json);
     return out;
 }
 

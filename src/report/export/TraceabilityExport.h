@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace r13::reporting {
 class RowSource;
@@ -27,7 +28,11 @@ struct TraceabilityRecords {
 // Throws std::invalid_argument for a value the map's type cannot take.
 TraceabilityRecords traceabilityRecords(const reporting::RowSource &rows);
 
-// Writes them to `path`, whole or not at all; throws reporting::ReportError.
-TraceabilityRecords writeTraceabilityJson(const QString &path, const reporting::RowSource &rows);
+// Writes them to `path`, whole or not at all; throws reporting::ReportError. The rows are read
+// here; turning the records into text and writing it is given to `aside` when it is set (it may
+// run that on another thread; the returned json is then empty).
+using AsideRunner = std::function<void(std::function<void()> work)>;
+TraceabilityRecords writeTraceabilityJson(const QString &path, const reporting::RowSource &rows,
+                                          const AsideRunner &aside = {});
 
 } // namespace r13::report

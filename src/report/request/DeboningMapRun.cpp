@@ -12,6 +12,40 @@
 
 namespace r13::report {
 
+namespace {
+
+// The report rows read for a file, telling `steps` every few hundred rows.
+class SteppedRows : public reporting::RowSource {
+public:
+    SteppedRows(const reporting::RowSource &rows, const OutputSteps &steps) : m_rows(rows), m_steps(steps) {}
+
+    int rowCount() const override { return m_rows.rowCount(); }
+    int fieldCount() const override { return m_rows.fieldCount(); }
+    int fieldIndex(const QString &name) const override { return m_rows.fieldIndex(name); }
+    QVariant value(int row, int field) const override
+    {
+        if (row != m_lastRow && m_steps.step && row % 256 == 0)
+            m_steps.step(row, m_rows.rowCount());
+        m_lastRow = row;
+        return m_rows.value(row, field);
+    }
+
+private:
+    const reporting::RowSource &m_rows;
+    const OutputSteps &m_steps;
+    mutable int m_lastRow = -1;
+};
+
+void runAside(const OutputSteps &steps, std::function<void()> work)
+{
+    if (steps.aside)
+        steps.aside(std::move(work));
+    else
+        work();
+}
+
+} // namespace
+
 DeboningMapRun::DeboningMapRun()
 {
     DeboningMapHooks hooks;
@@ -64,25 +98,27 @@ QString DeboningMapRun::legendGapText()
     return legendGapLine(report, legend, queryLegendGaps(m_data->Q_Relatorio.connection(), m_request));
 }
 
-void DeboningMapRun::writeSpreadsheet(const QString &path)
+void DeboningMapRun::writeSpreadsheet(const QString &path, const OutputSteps &steps)
 {
-    QList<ExportTable> sheets{reportTable(m_data->ppBDEPipeline1, m_request)};
+    QList<ExportTable> sheets{reportTable(SteppedRows(m_data->ppBDEPipeline1, steps), m_request)};
     if (m_request.CkB_ExibirLegenda) {
         const QString gap = legendGapText();
         if (m_data->ppBDEPipeline2.rowCount() > 0)
             sheets << legendTable(m_data->ppBDEPipeline2, m_request, gap);
     }
-    writeXlsx(path, sheets);
+    runAside(steps, [path, sheets = std::move(sheets)] { writeXlsx(path, sheets); });
 }
 
-void DeboningMapRun::writeCsv(const QString &path)
+void DeboningMapRun::writeCsv(const QString &path, const OutputSteps &steps)
 {
-    report::writeCsv(path, reportTable(m_data->ppBDEPipeline1, m_request));
+    runAside(steps, [path, table = reportTable(SteppedRows(m_data->ppBDEPipeline1, steps), m_request)] {
+        report::writeCsv(path, table);
+    });
 }
 
-void DeboningMapRun::writeTraceability(const QString &path)
+void DeboningMapRun::writeTraceability(const QString &path, const OutputSteps &steps)
 {
-    writeTraceabilityJson(path, m_data->ppBDEPipeline1);
+    writeTraceabilityJson(path, SteppedRows(m_data->ppBDEPipeline1, steps), steps.aside);
 }
 
 } // namespace r13::report

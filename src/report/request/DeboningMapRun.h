@@ -3,6 +3,7 @@
 #include "report/layout/RelatorioParametros.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace r13::db {
@@ -17,6 +18,14 @@ namespace r13::report {
 
 class DeboningMapData;
 class DeboningMapReport;
+
+// How a window's file outputs run. `step` hears the rows read for the file now and then (what it
+// throws stops the output, no file is written); `aside` runs the writing of the file, which
+// cannot stop now and then, maybe on a thread of its own (it owns what it touches). Empty: inline.
+struct OutputSteps {
+    std::function<void(qint64 done, qint64 total)> step;
+    std::function<void(std::function<void()> work)> aside;
+};
 
 // The deboning map of a report window or of a batch request, without a widget: the report, its
 // data on one connection, and the hooks that give it the company's logo and the legend while it
@@ -41,9 +50,9 @@ public:
     // the report rows; its carcasses as traceability records (JSON). Throw DbError, ReportError.
     std::shared_ptr<reporting::PageSet> generate();
     void writePdf(const QString &path);
-    void writeSpreadsheet(const QString &path);
-    void writeCsv(const QString &path);
-    void writeTraceability(const QString &path);
+    void writeSpreadsheet(const QString &path, const OutputSteps &steps = {});
+    void writeCsv(const QString &path, const OutputSteps &steps = {});
+    void writeTraceability(const QString &path, const OutputSteps &steps = {});
 
     DeboningMapReport &report() const { return *m_report; }
     // Once a request has opened it, else nullptr.

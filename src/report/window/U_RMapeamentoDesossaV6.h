@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -38,6 +39,7 @@ class DeboningMapData;
 class DeboningMapReport;
 class DeboningMapRun;
 class FilterLists;
+struct OutputSteps;
 
 // The deboning-map report window: the user picks a production line, slaughter and deboning
 // periods, production orders, a family and a qualification, sets the print options, then
@@ -178,6 +180,7 @@ private:
     void loadFiltersClick(QObject *Sender, const QString &name);
     void deleteFiltersClick(QObject *Sender, const QString &name);
     void exportClick(QObject *Sender, int kind);
+    void writeExport(const std::function<void(const OutputSteps &)> &write);
     void showPreview();
     void printOnPrinter();
     QStringList memoLines() const;

@@ -1,6 +1,8 @@
 // The deboning-map window's exports: its rows as printed to a spreadsheet or CSV file, and its
 // carcasses as traceability records.
+#include "framework/RequestProgress.h"
 #include "report/export/SpreadsheetExport.h"
+#include "report/layout/DeboningMapReport.h"
 #include "report/request/DeboningMapRun.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
 #include "ui/EventGuard.h"
@@ -95,23 +97,30 @@ void TF_RMapeamentoDesossaV6::exportClick(QObject *Sender, int kind)
 
 void TF_RMapeamentoDesossaV6::exportSpreadsheet(const QString &path)
 {
-    prepareReport(nullptr);
-    const ui::WaitCursor wait;
-    m_run->writeSpreadsheet(path);
+    writeExport([this, &path](const OutputSteps &steps) { m_run->writeSpreadsheet(path, steps); });
 }
 
 void TF_RMapeamentoDesossaV6::exportCsv(const QString &path)
 {
-    prepareReport(nullptr);
-    const ui::WaitCursor wait;
-    m_run->writeCsv(path);
+    writeExport([this, &path](const OutputSteps &steps) { m_run->writeCsv(path, steps); });
 }
 
 void TF_RMapeamentoDesossaV6::exportTraceability(const QString &path)
 {
-    prepareReport(nullptr);
+    writeExport([this, &path](const OutputSteps &steps) { m_run->writeTraceability(path, steps); });
+}
+
+// An export is a request like Visualiza's, with its progress and question, and then the file.
+void TF_RMapeamentoDesossaV6::writeExport(const std::function<void(const OutputSteps &)> &write)
+{
+    framework::RequestProgress progress(this, connection(), report().ppRelatorio);
+    prepareReport(&progress, true);
     const ui::WaitCursor wait;
-    m_run->writeTraceability(path);
+    const framework::RequestProgress::Stretch writing(progress, framework::RequestProgress::Work::Writing);
+    OutputSteps steps;
+    steps.step = [&progress](qint64 done, qint64 total) { progress.step(done, total); };
+    steps.aside = [&progress](std::function<void()> work) { progress.runAside(std::move(work)); };
+    write(steps);
 }
 
 } // namespace r13::report

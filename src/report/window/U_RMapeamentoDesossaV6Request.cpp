@@ -40,6 +40,7 @@ void TF_RMapeamentoDesossaV6::printToPdf(const QString &path)
 
 void TF_RMapeamentoDesossaV6::prepareReport(framework::RequestProgress *progress, bool askIfLarge)
 {
+    using Stretch = framework::RequestProgress::Stretch;
     checkOrderLines();
     // One snapshot of the filters serves the whole request: the preview is modal.
     const RequestFilters filters = requestFilters();
@@ -51,14 +52,29 @@ void TF_RMapeamentoDesossaV6::prepareReport(framework::RequestProgress *progress
         cxDateEditDataDesossaInicial()->setFocus();
         ui::Abort();
     }
-    if (askIfLarge && !largeRequestAccepted(this, connection(), request))
-        ui::Abort();
+    const LargeRequestLimits limits = LargeRequestLimits::fromSettings();
+    if (askIfLarge && (limits.rows > 0 || limits.pages > 0)) {
+        std::optional<qint64> rows;
+        {
+            const ui::WaitCursor wait;
+            std::optional<Stretch> checking;
+            if (progress)
+                checking.emplace(*progress, framework::RequestProgress::Work::Checking);
+            rows = largeRequestRows(connection(), request, limits);
+            if (checking)
+                checking->finish();
+        }
+        if (rows && !confirmLargeRequest(this, *rows))
+            ui::Abort();
+    }
 
     const ui::WaitCursor wait;
-    std::optional<framework::RequestProgress::Stretch> reading;
+    std::optional<Stretch> reading;
     if (progress)
         reading.emplace(*progress);
     m_fields.ImprimiDataEmissao = m_run->open(connection(), request, filters.codigoEmpresaLinha);
+    if (reading)
+        reading->finish();
 }
 
 void TF_RMapeamentoDesossaV6::showPreview()

@@ -11,6 +11,8 @@ public:
     virtual void generationStarted() {}
     // Page `pages` (counted from 1) starts.
     virtual void pageStarted(int pages) = 0;
+    // Every page is laid out; a cancel that came at the very end may still throw here.
+    virtual void generationFinishing() {}
     // The generation ended, normally or by an exception; must not throw.
     virtual void generationEnded() noexcept {}
 };

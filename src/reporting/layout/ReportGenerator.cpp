@@ -28,6 +28,7 @@ std::shared_ptr<PageSet> ReportGenerator::generate()
     };
     LayoutRun run(m_report, *pages, both);
     run.run();
+    sink->generationFinishing();
     return pages;
 }
 

@@ -120,6 +120,17 @@ void SafeFileWriter::fail(const QString &reason)
         m_save->cancelWriting();
 }
 
+namespace {
+
+thread_local const SafeFileWriter::CommitGate *t_commitGate = nullptr;
+
+} // namespace
+
+void SafeFileWriter::setThreadCommitGate(const CommitGate *gate)
+{
+    t_commitGate = gate;
+}
+
 void SafeFileWriter::commit()
 {
     // The writer's last bytes may still sit in Qt's buffer, and the system may take the volume's
@@ -139,6 +150,14 @@ void SafeFileWriter::commit()
             message += QStringLiteral(" O arquivo que já existia não foi alterado.");
         throw ReportError(message);
     }
+    if (t_commitGate && !(*t_commitGate)([this] { replaceTarget(); }))
+        throw ReportError(writeError(m_path, QStringLiteral("a gravação foi cancelada.")));
+    if (!t_commitGate)
+        replaceTarget();
+}
+
+void SafeFileWriter::replaceTarget()
+{
     if (m_save) {
         if (m_save->error() != QFileDevice::NoError || !m_save->commit())
             throw ReportError(writeError(m_path, reasonOf(*m_save)));

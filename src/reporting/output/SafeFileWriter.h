@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace r13::reporting {
@@ -26,12 +27,20 @@ public:
     // Marks the file as failed so that commit() throws and nothing replaces the target.
     void fail(const QString &reason);
 
+    // Work that a cancel may leave running on another thread sets a gate on that thread:
+    // commit() replaces the target only through it (`replace`), and once the work is dropped the
+    // gate refuses (returns false); commit() then throws ReportError and leaves no file. Null
+    // for none; the gate must outlive its setting.
+    using CommitGate = std::function<bool(const std::function<void()> &replace)>;
+    static void setThreadCommitGate(const CommitGate *gate);
+
 private:
     class CheckedDevice;
 
     QFileDevice &target();
     // Records the failure of the last operation on the target, naming a full disk as such.
     void failOnTarget(qint64 bytesWanted);
+    void replaceTarget();
 
     QString m_path;
     bool m_replaces = false; // a file was already there
