@@ -169,8 +169,8 @@ QByteArray TrueTypeSubset::subset(std::vector<bool> used, std::vector<quint16> &
                 const quint32 flags = u16(data, at);
                 const quint32 part = u16(data, at + 2);
                 const quint32 number = part < numbers.size() ? numbers[part] : 0;
-                data[at + 2] = char(number >> 8);
-                data[at + 3] = char(number);
+                data[int(at + 2)] = char(number >> 8);
+                data[int(at + 3)] = char(number);
                 at += 4 + ((flags & ArgsAreWords) ? 4 : 2);
                 at += (flags & HasScale) ? 2 : (flags & HasXYScale) ? 4 : (flags & HasTwoByTwo) ? 8 : 0;
                 if (!(flags & MoreComponents))
