@@ -182,6 +182,16 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.read(5) == "%PDF-");
         QVERIFY(file.size() > 10000);
+#ifndef Q_OS_WIN
+        // To standard output the PDF is all a pipe gets; the path goes to standard error.
+        const Run piped = runHost(
+            plant, {QStringLiteral("--out"), QStringLiteral("/dev/stdout"), QStringLiteral("--linha"),
+                    QStringLiteral("2"), QStringLiteral("--abate"), QStringLiteral("09/03/2024:10/03/2024")});
+        QVERIFY2(piped.exitCode == 0, qPrintable(piped.err));
+        QVERIFY(piped.out.startsWith(QLatin1String("%PDF-")));
+        QVERIFY(piped.out.endsWith(QLatin1String("%%EOF\n")));
+        QVERIFY(piped.err.contains(QLatin1String("/dev/stdout\n")));
+#endif
     }
 
     // --xlsx, --csv and --json write the same request's rows besides (or instead of) the PDF.

@@ -78,7 +78,6 @@ TrueTypeSubset::TrueTypeSubset(const QRawFont &font)
     m_descent = s16(m_hhea, 6);
     m_metricCount = int(u16(m_hhea, 34));
     const QByteArray os2 = font.fontTable("OS/2");
-    m_capHeight = u16(os2, 0) >= 2 && os2.size() >= 90 ? s16(os2, 88) : m_ascent;
     const QByteArray post = font.fontTable("post");
     m_italicAngle = post.size() >= 8 ? qint32(u32(post, 4)) / 65536.0 : 0.0;
     const quint32 macStyle = u16(m_head, 44);
@@ -87,6 +86,15 @@ TrueTypeSubset::TrueTypeSubset(const QRawFont &font)
     m_glyphCount = int(u16(m_maxp, 4));
     const qsizetype locaEntries = m_loca.size() / (m_longOffsets ? 4 : 2);
     m_glyphCount = int(std::min<qsizetype>(m_glyphCount, locaEntries - 1));
+    m_capHeight = m_ascent;
+    if (u16(os2, 0) >= 2 && os2.size() >= 90) {
+        m_capHeight = s16(os2, 88);
+    } else {
+        // Older tables lack it: the top of the capital H.
+        const QVector<quint32> h = font.glyphIndexesForString(QStringLiteral("H"));
+        if (h.size() == 1 && h.first() != 0 && glyph(h.first()).size() >= 10)
+            m_capHeight = s16(glyph(h.first()), 8);
+    }
     m_valid = m_unitsPerEm > 0 && m_glyphCount > 0 && m_metricCount > 0;
 }
 
@@ -161,8 +169,8 @@ QByteArray TrueTypeSubset::subset(std::vector<bool> used, std::vector<quint16> &
                 const quint32 flags = u16(data, at);
                 const quint32 part = u16(data, at + 2);
                 const quint32 number = part < numbers.size() ? numbers[part] : 0;
-                data[at + 2] = char(number >> 8);
-                data[at + 3] = char(number);
+                data[int(at + 2)] = char(number >> 8);
+                data[int(at + 3)] = char(number);
                 at += 4 + ((flags & ArgsAreWords) ? 4 : 2);
                 at += (flags & HasScale) ? 2 : (flags & HasXYScale) ? 4 : (flags & HasTwoByTwo) ? 8 : 0;
                 if (!(flags & MoreComponents))
