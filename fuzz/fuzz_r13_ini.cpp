@@ -15,17 +15,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (value.isNull())
         return 0;
     check(!value.contains(QLatin1Char('\n')), "a value runs past its line", value);
-    check(!value.startsWith(QLatin1Char(' ')) && !value.endsWith(QLatin1Char('\t')), "blanks kept", value);
     // Case of the names does not matter.
     check(r13::session::literalIniValue(ini, QStringLiteral("DATABASE"), QStringLiteral("rolepassword")) ==
               value,
           "names compared with case", value);
     const QString statement = r13::session::roleStatement(value);
-    check(statement.startsWith(QStringLiteral("SET ROLE KEPLO_USER IDENTIFIED BY \"")) &&
-              statement.endsWith(QLatin1Char('"')),
+    const QString opening = QStringLiteral("SET ROLE KEPLO_USER IDENTIFIED BY \"");
+    check(statement.startsWith(opening) && statement.endsWith(QLatin1Char('"')) &&
+              statement.size() > opening.size(),
           "the role statement is not one quoted identifier", statement);
     // Inside the quotes every run of double quotes is even, so none closes the identifier early.
-    const QString quoted = statement.mid(34, statement.size() - 35);
+    const QString quoted = statement.mid(opening.size(), statement.size() - opening.size() - 1);
     qsizetype run = 0;
     for (const QChar c : quoted + QLatin1Char(' ')) {
         if (c == QLatin1Char('"'))

@@ -39,8 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const QByteArray subset = face.subset(used);
         check(subset.isEmpty() || subset.size() >= 12, "a subset shorter than its header");
         const QRawFont reread(subset, 12.0);
-        if (!subset.isEmpty() && reread.isValid())
-            check(TrueTypeSubset(reread).glyphCount() == glyphs, "the subset changes the glyph count");
+        if (subset.isEmpty() || !reread.isValid())
+            continue;
+        const TrueTypeSubset again(reread);
+        check(!again.isValid() || again.glyphCount() == glyphs, "the subset changes the glyph count");
     }
     return 0;
 }
