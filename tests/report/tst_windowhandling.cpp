@@ -43,7 +43,8 @@ std::shared_ptr<const reporting::PageSet> previewPages(TF_RMapeamentoDesossaV6 &
     std::shared_ptr<const reporting::PageSet> pages;
     const test::ModalWatch watch =
         test::whenModalShown<framework::TCF_Preview7>([&pages](framework::TCF_Preview7 *preview) {
-            QTest::qWaitFor([preview] { return preview->Executed(); });
+            if (!QTest::qWaitFor([preview] { return preview->Executed(); }))
+                qWarning("the preview laid out no pages");
             pages = preview->ppViewer1()->pages();
             preview->close();
         });
@@ -303,6 +304,7 @@ private Q_SLOTS:
         const MessageCatcher messages;
         QString written;
         QString rangeEnd;
+        bool refused = false;
         const test::ModalWatch first =
             test::whenModalShown<framework::PrintSetupDialog>([&](framework::PrintSetupDialog *dialog) {
                 rangeEnd = dialog->toPage()->text();
@@ -310,9 +312,13 @@ private Q_SLOTS:
                 written = dialog->fileName()->text();
                 dialog->pageRange()->setChecked(true); // "De 1 a última": every page
                 QTest::mouseClick(buttonNamed(dialog, QStringLiteral("Imprimir")), Qt::LeftButton);
+                refused = dialog->isVisible(); // a folder that does not exist keeps it open
+                if (refused)
+                    dialog->reject();
             });
         QTest::mouseClick(w.B_Imprime(), Qt::LeftButton);
         QVERIFY(first.fired());
+        QVERIFY2(!refused, qPrintable(messages.texts().join(QLatin1Char('|'))));
         QCOMPARE(rangeEnd, framework::PrintSetupDialog::LastPageText);
         const QFileInfo file(QDir::fromNativeSeparators(written));
         QVERIFY2(file.isFile() && file.size() > 0, qPrintable(written));
