@@ -136,6 +136,7 @@ public:
     void measureCancels();
     void print();
     double monthFirstPage = -1;
+    double monthCheck = -1; // Visualiza to the question: the size check
 
 private:
     enum class Step { Idle, Visualiza, Export, Preview };
@@ -232,6 +233,8 @@ void Driver::answerDialogs(QWidget *modal)
 {
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         if (box->text().contains(QStringLiteral("Continuar?"))) {
+            if (!m_questionAnswered && m_action == QStringLiteral("visualiza") && monthCheck < 0)
+                monthCheck = m_visualiza.nsecsElapsed() / 1e9;
             m_questionAnswered = true;
             for (QAbstractButton *button : box->buttons())
                 if (box->buttonRole(button) == QMessageBox::YesRole)
@@ -344,10 +347,10 @@ void Driver::openInPreview(framework::TCF_Preview7 *preview)
     QElapsedTimer call;
     call.start();
     preview->B_Abrir()->click();
-    QApplication::processEvents(); // the opened pages painted
-    m_stalls.enter(QStringLiteral("idle"));
     if (!m_cancelPhase.isEmpty())
         noteCancel(QStringLiteral("open_r13"), call);
+    QApplication::processEvents(); // the opened pages painted
+    m_stalls.enter(QStringLiteral("idle"));
     m_action = QStringLiteral("preview");
 }
 
@@ -436,6 +439,7 @@ void Driver::print()
     bench::printAgainstGoal("stall_longest", double(longest), "ms", bench::Goal::AtMost, 100);
     bench::printAgainstGoal("cancel_longest", double(cancelLongest), "ms", bench::Goal::AtMost, 100);
     std::printf("cancel_files_left: %s\n", m_filesLeft ? "yes" : "none");
+    std::printf("month_check: %.2f s\n", monthCheck);
     std::printf("month_first_page: %.2f s\n", monthFirstPage);
 }
 
