@@ -206,14 +206,17 @@ void tst_ConnectionParams::redact()
     QCOMPARE(DbError::redact(text), expected);
 }
 
+// The statement goes to the daily log, not to the message a person reads; neither names the
+// role password.
 void tst_ConnectionParams::errorTextHasStatementButNoRolePassword()
 {
     const DbError e(QStringLiteral("ORA-01979: senha inválida"), QStringLiteral("ORA-01979"),
                     QStringLiteral("SET ROLE KEPLO_USER IDENTIFIED BY segredo"));
     const QString what = QString::fromStdString(e.what());
     QVERIFY(what.contains(QStringLiteral("ORA-01979: senha inválida")));
-    QVERIFY(what.contains(QStringLiteral("SET ROLE KEPLO_USER")));
+    QVERIFY(!what.contains(QStringLiteral("SET ROLE KEPLO_USER")));
     QVERIFY(!what.contains(QStringLiteral("segredo")));
+    QVERIFY(e.statement().contains(QStringLiteral("SET ROLE KEPLO_USER")));
     QVERIFY(!e.statement().contains(QStringLiteral("segredo")));
 }
 

@@ -204,8 +204,7 @@ private Q_SLOTS:
         const test::ModalWatch preview = test::whenModalShown<framework::TCF_Preview7>(
             [](framework::TCF_Preview7 *shown) { shown->close(); });
         w.B_Visualiza()->click();
-        QTest::qWait(50);
-        QVERIFY(box.fired());
+        QTRY_VERIFY_WITH_TIMEOUT(box.fired(), 10000);
         QVERIFY2(warning.contains(QStringLiteral("O valor \"20.000\" de linhas= na seção [aviso]")) &&
                      warning.contains(QStringLiteral("vale o padrão, 20.000.")),
                  qPrintable(warning));

@@ -131,12 +131,18 @@ bool confirmLargeRequest(QWidget *parent, qint64 rows)
     return ui::askYesNo(largeRequestQuestion(rows), parent);
 }
 
-bool largeRequestAccepted(QWidget *parent, db::Connection &connection, const RelatorioParametros &parametros)
+LargeRequestLimits largeRequestLimitsFor(QWidget *parent)
 {
     QStringList problems;
     const LargeRequestLimits limits = LargeRequestLimits::fromSettings(&problems);
     if (!problems.isEmpty())
         QMessageBox::warning(parent, QStringLiteral("Aviso"), problems.join(QLatin1Char('\n')));
+    return limits;
+}
+
+bool largeRequestAccepted(QWidget *parent, db::Connection &connection, const RelatorioParametros &parametros)
+{
+    const LargeRequestLimits limits = largeRequestLimitsFor(parent);
     if (limits.rows <= 0 && limits.pages <= 0)
         return true;
     const std::optional<qint64> rows = largeRequestRows(connection, parametros, limits);

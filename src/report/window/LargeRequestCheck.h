@@ -60,6 +60,10 @@ QString largeRequestQuestion(qint64 rows);
 // on.
 bool confirmLargeRequest(QWidget *parent, qint64 rows);
 
+// The user's limits; a value in the settings that is no number is shown as a warning over `parent`
+// and its default holds.
+LargeRequestLimits largeRequestLimitsFor(QWidget *parent);
+
 // Before a request runs from the window: when its rows pass the user's limits, asks. True to go
 // on. Throws DbError.
 bool largeRequestAccepted(QWidget *parent, db::Connection &connection, const RelatorioParametros &parametros);

@@ -52,7 +52,7 @@ void TF_RMapeamentoDesossaV6::prepareReport(framework::RequestProgress *progress
         cxDateEditDataDesossaInicial()->setFocus();
         ui::Abort();
     }
-    const LargeRequestLimits limits = LargeRequestLimits::fromSettings();
+    const LargeRequestLimits limits = largeRequestLimitsFor(this);
     if (askIfLarge && (limits.rows > 0 || limits.pages > 0)) {
         std::optional<qint64> rows;
         {
