@@ -111,6 +111,23 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("Dele")});
         QVERIFY(report::SavedFilters(QStringLiteral("TERCEIRO@2"), path).names().isEmpty());
     }
+
+    // A damaged file is not silently replaced by the next save: it goes aside whole.
+    void damagedSavedFiltersAreKeptAside()
+    {
+        const QByteArray damaged = "{ \"OUTRO@1\": [ { \"nome\": \"Dele\", \"filtros\": \"sem-abate\" } ";
+        const QString path = writeFile(QStringLiteral("danificado.json"), damaged);
+        report::SavedFilters store(QStringLiteral("DEMO@1"), path);
+        QVERIFY(store.names().isEmpty());
+        store.save(QStringLiteral("Manhã"), QStringLiteral("linha=2"));
+        QCOMPARE(store.names(), QStringList{QStringLiteral("Manhã")});
+        const QFileInfoList aside = QFileInfo(path).dir().entryInfoList(
+            QStringList{QFileInfo(path).fileName() + QStringLiteral(".danificado-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QFile kept(aside.constFirst().filePath());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+    }
 };
 
 QTEST_MAIN(tst_LocalStore)

@@ -6,10 +6,12 @@
 #include "report/request/DeboningMapFilters.h"
 #include "report/request/FilterCodes.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
+#include "reporting/model/ReportError.h"
 #include "reporting/output/SafeFileWriter.h"
 #include "session/DatabaseRoutines.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
@@ -30,13 +32,34 @@ namespace {
 const QString kNome = QStringLiteral("nome");
 const QString kFiltros = QStringLiteral("filtros");
 
-QJsonObject readAll(const QString &file)
+// `damaged` (when given) says whether a file is there but holds no sets' object.
+QJsonObject readAll(const QString &file, bool *damaged = nullptr)
 {
+    if (damaged)
+        *damaged = false;
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return QJsonObject();
-    // A damaged file reads as empty rather than stopping the window; the next save rewrites it.
-    return QJsonDocument::fromJson(in.readAll()).object();
+    // A damaged file reads as empty rather than stopping the window.
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(in.readAll(), &error);
+    if (damaged)
+        *damaged = error.error != QJsonParseError::NoError || !document.isObject();
+    return document.object();
+}
+
+// Before a save replaces a damaged file, the file goes aside, so that every user's sets it may
+// still hold can be recovered by hand.
+void keepDamagedAside(const QString &file)
+{
+    const QString aside = file + QStringLiteral(".danificado-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (!QFile::rename(file, aside))
+        throw reporting::ReportError(
+            QStringLiteral(
+                "O arquivo de filtros salvos \"%1\" está danificado e não pôde ser guardado à parte; "
+                "os filtros não foram salvos para não perder o que ele contém.")
+                .arg(QDir::toNativeSeparators(file)));
 }
 
 QString number(double value)
@@ -182,7 +205,10 @@ void SavedFilters::remove(const QString &name)
 
 void SavedFilters::write(const std::vector<Set> &sets)
 {
-    QJsonObject all = readAll(m_file);
+    bool damaged = false;
+    QJsonObject all = readAll(m_file, &damaged);
+    if (damaged)
+        keepDamagedAside(m_file);
     QJsonArray array;
     for (const Set &set : sets)
         array.append(QJsonObject{{kNome, set.name}, {kFiltros, set.text}});
