@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QRawFont>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,13 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::vector<bool> used(size_t(std::min(glyphs, 4096)), false);
         for (size_t glyph = 0; glyph < used.size(); glyph += size_t(step))
             used[glyph] = true;
-        const QByteArray subset = face.subset(used);
+        std::vector<quint16> numbers;
+        const QByteArray subset = face.subset(used, numbers);
         check(subset.isEmpty() || subset.size() >= 12, "a subset shorter than its header");
+        int kept = 0;
+        for (const quint16 number : numbers)
+            kept = std::max(kept, int(number) + 1);
+        check(kept <= glyphs, "a subset numbers more glyphs than the face has");
         const QRawFont reread(subset, 12.0);
         if (subset.isEmpty() || !reread.isValid())
             continue;
         const TrueTypeSubset again(reread);
-        check(!again.isValid() || again.glyphCount() == glyphs, "the subset changes the glyph count");
+        check(!again.isValid() || again.glyphCount() >= kept, "the subset lost glyphs it numbered");
     }
     return 0;
 }
