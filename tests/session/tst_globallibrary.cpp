@@ -123,7 +123,7 @@ private Q_SLOTS:
             QVERIFY(!module.DBXConnection.isOpen());
             return;
         }
-        QVERIFY2(!refused, qPrintable(*refused));
+        QVERIFY2(!refused, qPrintable(refused.value_or(QString())));
         QVERIFY(module.DBXConnection.embeddedSession()->roleEnabled());
         QCOMPARE(numberText(module.DBXConnection), QStringLiteral("1,5"));
         QCOMPARE(currentCompany(module.DBXConnection), company);
