@@ -29,6 +29,7 @@ class tst_PdfBatch : public QObject {
         int exitCode = -1;
         QString out;
         QString err;
+        QByteArray bytes; // standard output as written: a PDF holds NULs that Qt 5's text stops at
     };
 
     // `company`: the connection text's DEFAULT COMPANY.
@@ -55,8 +56,9 @@ class tst_PdfBatch : public QObject {
         host.start();
         if (!host.waitForFinished(120000))
             return {};
-        return {host.exitCode(), QString::fromLocal8Bit(host.readAllStandardOutput()),
-                QString::fromLocal8Bit(host.readAllStandardError())};
+        const QByteArray bytes = host.readAllStandardOutput();
+        return {host.exitCode(), QString::fromLocal8Bit(bytes),
+                QString::fromLocal8Bit(host.readAllStandardError()), bytes};
     }
 
 private Q_SLOTS:
@@ -188,8 +190,8 @@ private Q_SLOTS:
             plant, {QStringLiteral("--out"), QStringLiteral("/dev/stdout"), QStringLiteral("--linha"),
                     QStringLiteral("2"), QStringLiteral("--abate"), QStringLiteral("09/03/2024:10/03/2024")});
         QVERIFY2(piped.exitCode == 0, qPrintable(piped.err));
-        QVERIFY(piped.out.startsWith(QLatin1String("%PDF-")));
-        QVERIFY(piped.out.endsWith(QLatin1String("%%EOF\n")));
+        QVERIFY(piped.bytes.startsWith("%PDF-"));
+        QVERIFY(piped.bytes.endsWith("%%EOF\n"));
         QVERIFY(piped.err.contains(QLatin1String("/dev/stdout\n")));
 #endif
     }
