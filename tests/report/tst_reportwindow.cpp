@@ -12,6 +12,7 @@
 #include "support/MessageCatcher.h"
 #include "support/ModalWatch.h"
 #include "support/PdfText.h"
+#include "support/ReportWindowShown.h"
 #include "support/WindowFixture.h"
 #include "ui/Application.h"
 
@@ -64,29 +65,8 @@ test::ModalWatch closePreview(bool expected = true)
 
 } // namespace
 
-class tst_ReportWindow : public QObject {
+class tst_ReportWindow : public QObject, test::DrivesReportWindow {
     Q_OBJECT
-
-    std::unique_ptr<WindowFixture> plant;
-    std::unique_ptr<TF_RMapeamentoDesossaV6> window;
-
-    // A window shown and active, as the host shows it.
-    TF_RMapeamentoDesossaV6 &showWindow()
-    {
-        window = std::make_unique<TF_RMapeamentoDesossaV6>();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qWarning("the report window did not become active");
-        return *window;
-    }
-
-    // Slaughter filter off, so every day of the plant counts.
-    void allDays()
-    {
-        window->cbFiltrarDataAbate()->setChecked(false);
-        window->cbFiltrarDataAbateClick(window->cbFiltrarDataAbate());
-    }
 
     // The report rows of the last request: column `field` of every row.
     QVariantList reportColumn(const QString &field) const

@@ -11,6 +11,7 @@
 #include "support/Exceptions.h"
 #include "support/MessageCatcher.h"
 #include "support/ModalWatch.h"
+#include "support/ReportWindowShown.h"
 #include "support/WindowFixture.h"
 
 #include <QCheckBox>
@@ -31,21 +32,14 @@ using report::TF_RMapeamentoDesossaV6;
 
 // The report window's additions on a demo plant: the question before a large request, saved
 // filters, and the exports from the window.
-class tst_WindowExtras : public QObject {
+class tst_WindowExtras : public QObject, test::DrivesReportWindow {
     Q_OBJECT
 
-    std::unique_ptr<WindowFixture> plant;
-    std::unique_ptr<TF_RMapeamentoDesossaV6> window;
-
+    // Every day of the plant counts in these tests.
     TF_RMapeamentoDesossaV6 &showWindow()
     {
-        window = std::make_unique<TF_RMapeamentoDesossaV6>();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qWarning("the report window did not become active");
-        window->cbFiltrarDataAbate()->setChecked(false);
-        window->cbFiltrarDataAbateClick(window->cbFiltrarDataAbate());
+        DrivesReportWindow::showWindow();
+        allDays();
         return *window;
     }
 

@@ -11,6 +11,7 @@
 #include "support/Exceptions.h"
 #include "support/MessageCatcher.h"
 #include "support/ModalWatch.h"
+#include "support/ReportWindowShown.h"
 #include "support/WindowFixture.h"
 #include "ui/FileFolders.h"
 
@@ -102,27 +103,8 @@ test::ModalWatch answerQuestion(const QString &answer, QString *question = nullp
 
 // The report window in a person's hands: lookups, keys, messages, saved filters, printing to a
 // file, focus, and a request that finds nothing.
-class tst_WindowHandling : public QObject {
+class tst_WindowHandling : public QObject, test::DrivesReportWindow {
     Q_OBJECT
-
-    std::unique_ptr<WindowFixture> plant;
-    std::unique_ptr<TF_RMapeamentoDesossaV6> window;
-
-    TF_RMapeamentoDesossaV6 &showWindow()
-    {
-        window = std::make_unique<TF_RMapeamentoDesossaV6>();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qWarning("the report window did not become active");
-        return *window;
-    }
-
-    void allDays()
-    {
-        window->cbFiltrarDataAbate()->setChecked(false);
-        window->cbFiltrarDataAbateClick(window->cbFiltrarDataAbate());
-    }
 
 private Q_SLOTS:
     void initTestCase()
