@@ -1,15 +1,20 @@
 #include "reporting/output/PdfFonts.h"
 
+#include "reporting/output/FontTables.h"
 #include "reporting/output/PdfFile.h"
 
 #include <QCryptographicHash>
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace r13::reporting {
 
 namespace {
 
 constexpr int FontFileLevel = 6; // written once per face: small beats fast
+constexpr std::string_view IdentityInfo =
+    "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>";
 
 QString postScriptName(const QRawFont &font)
 {
@@ -71,12 +76,75 @@ std::string toUnicodeMap(const std::vector<QString> &text)
     return out.data();
 }
 
+// Codes (the face's glyph numbers) to CIDs (the subset's), in runs of consecutive glyphs.
+std::string encodingMap(const std::string &name, const std::vector<bool> &used,
+                        const std::vector<quint16> &numbers)
+{
+    struct Run {
+        quint32 first, last, cid;
+    };
+    std::vector<Run> runs;
+    for (size_t g = 0; g < used.size() && g < numbers.size(); ++g) {
+        if (!used[g])
+            continue;
+        const quint32 cid = numbers[g];
+        if (!runs.empty() && runs.back().last + 1 == g && runs.back().cid + (g - runs.back().first) == cid)
+            runs.back().last = quint32(g);
+        else
+            runs.push_back({quint32(g), quint32(g), cid});
+    }
+    PdfText out;
+    out << "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        << IdentityInfo << " def\n/CMapName /" << name
+        << " def\n/CMapType 1 def\n1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    for (size_t start = 0; start < runs.size(); start += 100) {
+        const size_t end = std::min(runs.size(), start + 100); // at most 100 a block
+        out.integer(qint64(end - start)) << " begincidrange\n";
+        for (size_t i = start; i < end; ++i) {
+            out << '<';
+            out.hex4(runs[i].first) << "> <";
+            out.hex4(runs[i].last) << "> ";
+            out.integer(runs[i].cid) << '\n';
+        }
+        out << "endcidrange\n";
+    }
+    out << "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return out.data();
+}
+
+void writeDescriptor(PdfFile &file, int id, const std::string &name, const FontSubset &outlines,
+                     std::string_view programKey, int program)
+{
+    const double scale = 1000.0 / outlines.unitsPerEm();
+    const QRectF box = outlines.boundingBox();
+    PdfText &out = file.text();
+    file.beginObject(id);
+    out << "<< /Type /FontDescriptor /FontName /" << name << " /Flags " << (outlines.isItalic() ? "96" : "32")
+        << " /FontBBox [";
+    out.number(box.left() * scale) << ' ';
+    out.number(box.top() * scale) << ' ';
+    out.number(box.right() * scale) << ' ';
+    out.number(box.bottom() * scale) << "] /ItalicAngle ";
+    out.number(outlines.italicAngle()) << " /Ascent ";
+    out.number(outlines.ascent() * scale) << " /Descent ";
+    out.number(outlines.descent() * scale) << " /CapHeight ";
+    out.number(outlines.capHeight() * scale)
+        << " /StemV " << (outlines.isBold() ? "120" : "80") << ' ' << programKey;
+    out.integer(program) << " 0 R >>";
+    file.endObject();
+}
+
 } // namespace
 
 bool PdfFonts::isPlaceholder(const QRawFont &font)
 {
     // Real faces have a size; a Type 1 face has no tables either, but a name and a size.
     return !font.isValid() || (font.pixelSize() <= 0 && font.fontTable("head").isEmpty());
+}
+
+bool PdfFonts::canEmbed(const QRawFont &font)
+{
+    return !isPlaceholder(font) && FontSubset(font).isValid();
 }
 
 int PdfFonts::faceOf(const QRawFont &font)
@@ -86,7 +154,7 @@ int PdfFonts::faceOf(const QRawFont &font)
             return face;
     }
     // Tables first: a face without them may have no name to ask for either.
-    if (isPlaceholder(font) || font.fontTable("glyf").isEmpty())
+    if (isPlaceholder(font))
         throw PdfUnsupported();
     // One face of a file however many styles ask for it: a fallback face drawn bold or slanted by
     // Qt is the same outlines.
@@ -98,7 +166,7 @@ int PdfFonts::faceOf(const QRawFont &font)
             face = int(i);
     }
     if (face < 0) {
-        auto outlines = std::make_unique<TrueTypeSubset>(font);
+        auto outlines = std::make_unique<FontSubset>(font);
         if (!outlines->isValid())
             throw PdfUnsupported();
         const auto glyphs = size_t(outlines->glyphCount());
@@ -144,7 +212,7 @@ void PdfFonts::map(int face, const QVector<quint32> &glyphs, QStringView text)
 
 double PdfFonts::width(int face, quint32 glyph) const
 {
-    const TrueTypeSubset &outlines = *m_faces[size_t(face)].outlines;
+    const FontSubset &outlines = *m_faces[size_t(face)].outlines;
     return std::round(outlines.advance(glyph) * 100000.0 / outlines.unitsPerEm()) / 100.0;
 }
 
@@ -153,70 +221,75 @@ std::vector<int> PdfFonts::write(PdfFile &file) const
     std::vector<int> ids;
     for (size_t i = 0; i < m_faces.size(); ++i) {
         const Face &face = m_faces[i];
-        const TrueTypeSubset &outlines = *face.outlines;
-        const double scale = 1000.0 / outlines.unitsPerEm();
+        const FontSubset &outlines = *face.outlines;
+        const bool cff = outlines.outlines() == FontSubset::Outlines::Cff;
         std::vector<quint16> numbers;
-        const QByteArray program = outlines.subset(face.used, numbers);
+        const QByteArray subset = outlines.subset(face.used, numbers);
+        // A CFF font goes into the file as its bare CFF table.
+        const QByteArray program = cff ? fonttables::table(subset, "CFF ") : subset;
+        if (program.isEmpty())
+            throw PdfUnsupported();
         const std::string name = subsetTag(program) + '+' + postScriptName(face.font).toStdString();
         const int type0 = file.reserve(), cidFont = file.reserve(), descriptor = file.reserve(),
-                  fontFile = file.reserve(), toUnicode = file.reserve(), glyphMap = file.reserve();
+                  fontFile = file.reserve(), toUnicode = file.reserve(), codeMap = file.reserve();
         ids.push_back(type0);
 
-        PdfText dictionary;
-        dictionary << "/Length1 ";
-        dictionary.integer(program.size());
-        file.writeStream(fontFile, dictionary.data(),
+        const std::string programEntries =
+            cff ? std::string("/Subtype /CIDFontType0C") : "/Length1 " + std::to_string(program.size());
+        file.writeStream(fontFile, programEntries,
                          std::string_view(program.constData(), size_t(program.size())), FontFileLevel);
         file.writeStream(toUnicode, "", toUnicodeMap(face.text), FontFileLevel);
-        // Codes stay the face's own glyph numbers; the subset numbers the glyphs it keeps anew.
-        std::string map;
-        map.reserve(numbers.size() * 2);
-        for (const quint16 number : numbers) {
-            map.push_back(char(number >> 8));
-            map.push_back(char(number & 0xff));
+        // Codes stay the face's own glyph numbers; the subset numbers the glyphs it keeps anew. A
+        // TrueType font maps them with a CIDToGIDMap; a CFF font, which has none, through its
+        // encoding: there the CIDs are the subset's glyph numbers.
+        if (cff) {
+            file.writeStream(codeMap, "/Type /CMap /CMapName /" + name + ' ' + std::string(IdentityInfo),
+                             encodingMap(name, face.used, numbers), FontFileLevel);
+        } else {
+            std::string map;
+            map.reserve(numbers.size() * 2);
+            for (const quint16 number : numbers) {
+                map.push_back(char(number >> 8));
+                map.push_back(char(number & 0xff));
+            }
+            file.writeStream(codeMap, "", map, FontFileLevel);
         }
-        file.writeStream(glyphMap, "", map, FontFileLevel);
 
-        const bool italic = outlines.isItalic();
-        const QRectF box = outlines.boundingBox();
+        writeDescriptor(file, descriptor, name, outlines, cff ? "/FontFile3 " : "/FontFile2 ", fontFile);
+
         PdfText &out = file.text();
-        file.beginObject(descriptor);
-        out << "<< /Type /FontDescriptor /FontName /" << name << " /Flags " << (italic ? "96" : "32")
-            << " /FontBBox [";
-        out.number(box.left() * scale) << ' ';
-        out.number(box.top() * scale) << ' ';
-        out.number(box.right() * scale) << ' ';
-        out.number(box.bottom() * scale) << "] /ItalicAngle ";
-        out.number(outlines.italicAngle()) << " /Ascent ";
-        out.number(outlines.ascent() * scale) << " /Descent ";
-        out.number(outlines.descent() * scale) << " /CapHeight ";
-        out.number(outlines.capHeight() * scale)
-            << " /StemV " << (outlines.isBold() ? "120" : "80") << " /FontFile2 ";
-        out.integer(fontFile) << " 0 R >>";
-        file.endObject();
-
         file.beginObject(cidFont);
-        out << "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" << name
-            << " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
-        out.integer(descriptor) << " 0 R /CIDToGIDMap ";
-        out.integer(glyphMap) << " 0 R /W [";
-        // Runs of glyphs in use, each with its widths.
+        out << "<< /Type /Font /Subtype " << (cff ? "/CIDFontType0" : "/CIDFontType2") << " /BaseFont /"
+            << name << ' ' << IdentityInfo << " /FontDescriptor ";
+        out.integer(descriptor) << " 0 R";
+        if (!cff) {
+            out << " /CIDToGIDMap ";
+            out.integer(codeMap) << " 0 R";
+        }
+        out << " /W [";
+        // Runs of CIDs in use, each with its widths.
+        std::optional<quint32> next;
         for (size_t g = 0; g < face.used.size(); ++g) {
             if (!face.used[g])
                 continue;
-            out << '\n';
-            out.integer(qint64(g)) << " [";
-            for (; g < face.used.size() && face.used[g]; ++g) {
-                out.number(width(int(i), quint32(g))) << ' ';
+            const quint32 cid = cff ? (g < numbers.size() ? numbers[g] : 0) : quint32(g);
+            if (cid != next) {
+                out << (next ? "]\n" : "\n");
+                out.integer(cid) << " [";
             }
-            out << ']';
+            out.number(width(int(i), quint32(g))) << ' ';
+            next = cid + 1;
         }
-        out << "] >>";
+        out << (next ? "]] >>" : "] >>");
         file.endObject();
 
         file.beginObject(type0);
-        out << "<< /Type /Font /Subtype /Type0 /BaseFont /" << name
-            << " /Encoding /Identity-H /DescendantFonts [";
+        out << "<< /Type /Font /Subtype /Type0 /BaseFont /" << name << " /Encoding ";
+        if (cff)
+            out.integer(codeMap) << " 0 R";
+        else
+            out << "/Identity-H";
+        out << " /DescendantFonts [";
         out.integer(cidFont) << " 0 R] /ToUnicode ";
         out.integer(toUnicode) << " 0 R >>";
         file.endObject();
