@@ -2,6 +2,7 @@
 // any font bytes the system's font loader accepts.
 #include "FuzzCheck.h"
 #include "reporting/output/FontSubset.h"
+#include "reporting/output/FontTables.h"
 
 #include <QGuiApplication>
 #include <QRawFont>
@@ -22,6 +23,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    // The writer's own readers of a table directory and of a CFF table's top dictionary, on any bytes.
+    (void)r13::reporting::fonttables::isCidKeyed(bytes);
+    (void)r13::reporting::fonttables::isCidKeyed(r13::reporting::fonttables::table(bytes, "CFF "));
     const QRawFont font(bytes, 12.0);
     if (!font.isValid())
         return 0;

@@ -113,6 +113,9 @@ void FontSubsetTest::keepsWhatTheTextDraws()
     QCOMPARE(fonttables::table(program, outlines == FontSubset::Outlines::Cff ? "CFF " : "glyf").isEmpty(),
              false);
 
+#ifdef Q_OS_WIN
+    QSKIP("Windows' font loader refuses faces without the tables a PDF font leaves out (cmap, name)");
+#endif
     const QRawFont reread(program, Size, QFont::PreferNoHinting);
     QVERIFY(reread.isValid());
     const FontSubset again(reread);

@@ -293,6 +293,7 @@ private Q_SLOTS:
     void writerDrawsWhatThePainterDrew();
     void screenShowsWhatThePainterDrew();
     void pageRangeAndTranslucentFallback();
+    void oddTextsOnEveryOutput_data();
     void oddTextsOnEveryOutput();
     void pipeGetsOnePdfWhenTheWriterGivesUp();
 
@@ -451,12 +452,20 @@ void PdfOutputTest::pageRangeAndTranslucentFallback()
              run(QStringLiteral("pdftotext"), {direct, QStringLiteral("-")}));
 }
 
+void PdfOutputTest::oddTextsOnEveryOutput_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::newRow("styles' own faces") << QString();
+    QTest::newRow("cff face") << QStringLiteral("Cabin"); // fonts-cabin: CFF outlines only
+}
+
 // No text crashes an output; the writer draws what Qt's writer draws (boxes where no font covers
 // a character, synthetic bold and italic) and gives back every text it drew with glyphs.
 void PdfOutputTest::oddTextsOnEveryOutput()
 {
     R13_SKIP_WITHOUT_PDFTOTEXT();
-    const auto pages = demo::oddTextPages();
+    QFETCH(QString, family);
+    const auto pages = demo::oddTextPages(family);
     const QString written = m_dir.filePath(QStringLiteral("odd-writer.pdf"));
     const QString painted = m_dir.filePath(QStringLiteral("odd-painter.pdf"));
     PdfDevice::write(*pages, written);

@@ -41,11 +41,19 @@ bool cffIndex(const QByteArray &cff, qsizetype at, qsizetype &first, qsizetype &
     const quint32 size = u8(cff, at + 2);
     if (size < 1 || size > 4)
         return false;
-    const qsizetype offsets = at + 3, data = offsets + qsizetype(count + 1) * size - 1;
-    first = data + offset(cff, offsets, size);
-    firstEnd = data + offset(cff, offsets + size, size);
-    end = data + offset(cff, offsets + qsizetype(count) * size, size);
-    return first <= firstEnd && firstEnd <= end && end <= cff.size();
+    // 64 bits: offsets near 4 GB must not wrap where qsizetype has 32.
+    const qint64 offsets = qint64(at) + 3, data = offsets + qint64(count + 1) * size - 1;
+    if (data > cff.size())
+        return false;
+    const qint64 a = data + offset(cff, qsizetype(offsets), size);
+    const qint64 b = data + offset(cff, qsizetype(offsets + size), size);
+    const qint64 c = data + offset(cff, qsizetype(offsets + qint64(count) * size), size);
+    if (!(a <= b && b <= c && c <= cff.size()))
+        return false;
+    first = qsizetype(a);
+    firstEnd = qsizetype(b);
+    end = qsizetype(c);
+    return true;
 }
 
 } // namespace
@@ -108,8 +116,9 @@ QByteArray table(const QByteArray &sfnt, const char *tag)
         if (entry + 16 > sfnt.size())
             break;
         if (sfnt.mid(entry, 4) == QByteArray(tag, 4)) {
-            const qsizetype at = u32(sfnt, entry + 8), length = u32(sfnt, entry + 12);
-            return at + length <= sfnt.size() ? sfnt.mid(at, length) : QByteArray();
+            // 64 bits: offsets near 4 GB must not wrap where qsizetype has 32.
+            const qint64 at = u32(sfnt, entry + 8), length = u32(sfnt, entry + 12);
+            return at + length <= sfnt.size() ? sfnt.mid(qsizetype(at), qsizetype(length)) : QByteArray();
         }
     }
     return QByteArray();
@@ -147,13 +156,12 @@ bool isCidKeyed(const QByteArray &cff)
 
 int glyphTop(const QByteArray &loca, const QByteArray &glyf, bool longOffsets, quint32 glyph, int fallback)
 {
-    const qsizetype start =
-        longOffsets ? u32(loca, qsizetype(glyph) * 4) : u16(loca, qsizetype(glyph) * 2) * 2;
-    const qsizetype end =
+    const qint64 start = longOffsets ? u32(loca, qsizetype(glyph) * 4) : u16(loca, qsizetype(glyph) * 2) * 2;
+    const qint64 end =
         longOffsets ? u32(loca, qsizetype(glyph + 1) * 4) : u16(loca, qsizetype(glyph + 1) * 2) * 2;
     if (end - start < 10 || end > glyf.size())
         return fallback;
-    return s16(glyf, start + 8);
+    return s16(glyf, qsizetype(start + 8));
 }
 
 } // namespace r13::reporting::fonttables
