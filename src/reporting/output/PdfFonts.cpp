@@ -2,6 +2,7 @@
 
 #include "reporting/output/FontTables.h"
 #include "reporting/output/PdfFile.h"
+#include "reporting/output/PdfFontMaps.h"
 
 #include <QCryptographicHash>
 #include <cmath>
@@ -13,8 +14,6 @@ namespace r13::reporting {
 namespace {
 
 constexpr int FontFileLevel = 6; // written once per face: small beats fast
-constexpr std::string_view IdentityInfo =
-    "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>";
 
 QString postScriptName(const QRawFont &font)
 {
@@ -48,70 +47,6 @@ std::string subsetTag(const QByteArray &program)
     return tag;
 }
 
-std::string toUnicodeMap(const std::vector<QString> &text)
-{
-    PdfText out;
-    out << "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-           "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-           "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-           "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    std::vector<quint32> mapped;
-    for (size_t g = 0; g < text.size(); ++g) {
-        if (!text[g].isEmpty())
-            mapped.push_back(quint32(g));
-    }
-    for (size_t start = 0; start < mapped.size(); start += 100) {
-        const size_t end = std::min(mapped.size(), start + 100); // at most 100 a block
-        out.integer(qint64(end - start)) << " beginbfchar\n";
-        for (size_t i = start; i < end; ++i) {
-            out << '<';
-            out.hex4(mapped[i]) << "> <";
-            for (const QChar c : text[mapped[i]])
-                out.hex4(c.unicode());
-            out << ">\n";
-        }
-        out << "endbfchar\n";
-    }
-    out << "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    return out.data();
-}
-
-// Codes (the face's glyph numbers) to CIDs (the subset's), in runs of consecutive glyphs.
-std::string encodingMap(const std::string &name, const std::vector<bool> &used,
-                        const std::vector<quint16> &numbers)
-{
-    struct Run {
-        quint32 first, last, cid;
-    };
-    std::vector<Run> runs;
-    for (size_t g = 0; g < used.size() && g < numbers.size(); ++g) {
-        if (!used[g])
-            continue;
-        const quint32 cid = numbers[g];
-        if (!runs.empty() && runs.back().last + 1 == g && runs.back().cid + (g - runs.back().first) == cid)
-            runs.back().last = quint32(g);
-        else
-            runs.push_back({quint32(g), quint32(g), cid});
-    }
-    PdfText out;
-    out << "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-        << IdentityInfo << " def\n/CMapName /" << name
-        << " def\n/CMapType 1 def\n1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    for (size_t start = 0; start < runs.size(); start += 100) {
-        const size_t end = std::min(runs.size(), start + 100); // at most 100 a block
-        out.integer(qint64(end - start)) << " begincidrange\n";
-        for (size_t i = start; i < end; ++i) {
-            out << '<';
-            out.hex4(runs[i].first) << "> <";
-            out.hex4(runs[i].last) << "> ";
-            out.integer(runs[i].cid) << '\n';
-        }
-        out << "endcidrange\n";
-    }
-    out << "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    return out.data();
-}
-
 void writeDescriptor(PdfFile &file, int id, const std::string &name, const FontSubset &outlines,
                      std::string_view programKey, int program)
 {
@@ -131,6 +66,39 @@ void writeDescriptor(PdfFile &file, int id, const std::string &name, const FontS
     out.number(outlines.capHeight() * scale)
         << " /StemV " << (outlines.isBold() ? "120" : "80") << ' ' << programKey;
     out.integer(program) << " 0 R >>";
+    file.endObject();
+}
+
+// The descendant font of `used` glyphs, with the widths by CID: `cidOf` gives a glyph's CID,
+// `widthOf` its width. `glyphMap` is the TrueType font's CIDToGIDMap (0: none).
+template <typename CidOf, typename WidthOf>
+void writeCidFont(PdfFile &file, int id, const std::string &name, bool cff, int descriptor, int glyphMap,
+                  const std::vector<bool> &used, CidOf cidOf, WidthOf widthOf)
+{
+    PdfText &out = file.text();
+    file.beginObject(id);
+    out << "<< /Type /Font /Subtype " << (cff ? "/CIDFontType0" : "/CIDFontType2") << " /BaseFont /" << name
+        << ' ' << pdffontmaps::IdentityInfo << " /FontDescriptor ";
+    out.integer(descriptor) << " 0 R";
+    if (glyphMap != 0) {
+        out << " /CIDToGIDMap ";
+        out.integer(glyphMap) << " 0 R";
+    }
+    out << " /W [";
+    // Runs of consecutive CIDs, each with its widths.
+    std::optional<quint32> next;
+    for (size_t g = 0; g < used.size(); ++g) {
+        if (!used[g])
+            continue;
+        const quint32 cid = cidOf(quint32(g));
+        if (cid != next) {
+            out << (next ? "]\n" : "\n");
+            out.integer(cid) << " [";
+        }
+        out.number(widthOf(quint32(g))) << ' ';
+        next = cid + 1;
+    }
+    out << (next ? "]] >>" : "] >>");
     file.endObject();
 }
 
@@ -238,13 +206,14 @@ std::vector<int> PdfFonts::write(PdfFile &file) const
             cff ? std::string("/Subtype /CIDFontType0C") : "/Length1 " + std::to_string(program.size());
         file.writeStream(fontFile, programEntries,
                          std::string_view(program.constData(), size_t(program.size())), FontFileLevel);
-        file.writeStream(toUnicode, "", toUnicodeMap(face.text), FontFileLevel);
+        file.writeStream(toUnicode, "", pdffontmaps::toUnicode(face.text), FontFileLevel);
         // Codes stay the face's own glyph numbers; the subset numbers the glyphs it keeps anew. A
         // TrueType font maps them with a CIDToGIDMap; a CFF font, which has none, through its
         // encoding: there the CIDs are the subset's glyph numbers.
         if (cff) {
-            file.writeStream(codeMap, "/Type /CMap /CMapName /" + name + ' ' + std::string(IdentityInfo),
-                             encodingMap(name, face.used, numbers), FontFileLevel);
+            file.writeStream(codeMap,
+                             "/Type /CMap /CMapName /" + name + ' ' + std::string(pdffontmaps::IdentityInfo),
+                             pdffontmaps::encoding(name, face.used, numbers), FontFileLevel);
         } else {
             std::string map;
             map.reserve(numbers.size() * 2);
@@ -257,32 +226,16 @@ std::vector<int> PdfFonts::write(PdfFile &file) const
 
         writeDescriptor(file, descriptor, name, outlines, cff ? "/FontFile3 " : "/FontFile2 ", fontFile);
 
-        PdfText &out = file.text();
-        file.beginObject(cidFont);
-        out << "<< /Type /Font /Subtype " << (cff ? "/CIDFontType0" : "/CIDFontType2") << " /BaseFont /"
-            << name << ' ' << IdentityInfo << " /FontDescriptor ";
-        out.integer(descriptor) << " 0 R";
-        if (!cff) {
-            out << " /CIDToGIDMap ";
-            out.integer(codeMap) << " 0 R";
-        }
-        out << " /W [";
-        // Runs of CIDs in use, each with its widths.
-        std::optional<quint32> next;
-        for (size_t g = 0; g < face.used.size(); ++g) {
-            if (!face.used[g])
-                continue;
-            const quint32 cid = cff ? (g < numbers.size() ? numbers[g] : 0) : quint32(g);
-            if (cid != next) {
-                out << (next ? "]\n" : "\n");
-                out.integer(cid) << " [";
-            }
-            out.number(width(int(i), quint32(g))) << ' ';
-            next = cid + 1;
-        }
-        out << (next ? "]] >>" : "] >>");
-        file.endObject();
+        writeCidFont(
+            file, cidFont, name, cff, descriptor, cff ? 0 : codeMap, face.used,
+            [&](quint32 glyph) -> quint32 {
+                if (!cff)
+                    return glyph;
+                return glyph < numbers.size() ? numbers[glyph] : 0U;
+            },
+            [&](quint32 glyph) { return width(int(i), glyph); });
 
+        PdfText &out = file.text();
         file.beginObject(type0);
         out << "<< /Type /Font /Subtype /Type0 /BaseFont /" << name << " /Encoding ";
         if (cff)
