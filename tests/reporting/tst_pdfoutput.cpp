@@ -320,15 +320,18 @@ void PdfOutputTest::writerDrawsWhatThePainterDrew_data()
     QTest::addColumn<std::shared_ptr<PageSet>>("pages");
     QTest::addColumn<QStringList>("phrases");
     QTest::addColumn<QString>("fontType"); // pdffonts' type and encoding columns, a pattern
+    // Lines may sit one pixel row apart: Qt 5 places lines of this face a few hundredths of a point
+    // off Qt 6, within the words' tolerance, which moves a line across a pixel row at 100 dpi.
+    QTest::addColumn<bool>("rowApart");
     const QStringList stylePhrases{QStringLiteral("Habilitação conforme"), QStringLiteral("ÁÉÍÓÚ ãõ ç"),
                                    QStringLiteral("Serviço de Inspeção Federal")};
     const QString trueType = QStringLiteral("CID TrueType +Identity-H");
     QTest::newRow("listing") << m_demo << QStringList{QStringLiteral("Câmara"), QStringLiteral("Página 1 de")}
-                             << trueType;
-    QTest::newRow("styles") << stylePages() << stylePhrases << trueType;
+                             << trueType << false;
+    QTest::newRow("styles") << stylePages() << stylePhrases << trueType << false;
     // Cabin has CFF outlines only (fonts-cabin).
     QTest::newRow("cff faces") << stylePages(QStringLiteral("Cabin")) << stylePhrases
-                               << QStringLiteral("CID Type 0C +\\S+");
+                               << QStringLiteral("CID Type 0C +\\S+") << true;
 }
 
 void PdfOutputTest::writerDrawsWhatThePainterDrew()
@@ -337,6 +340,7 @@ void PdfOutputTest::writerDrawsWhatThePainterDrew()
     QFETCH(std::shared_ptr<PageSet>, pages);
     QFETCH(QStringList, phrases);
     QFETCH(QString, fontType);
+    QFETCH(bool, rowApart);
     const QString tag =
         QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
     const QString painted = m_dir.filePath(tag + QStringLiteral("-painter.pdf"));
@@ -369,7 +373,9 @@ void PdfOutputTest::writerDrawsWhatThePainterDrew()
         const QImage after = pageImage(written, page, m_dir.filePath(QStringLiteral("after")));
         QVERIFY(!before.isNull() && !after.isNull());
         const int pixels = before.width() * before.height();
-        const int light = differingPixels(before, after, 25), strong = differingPixels(before, after, 128);
+        const int light = differingPixels(before, after, 25);
+        const int strong =
+            rowApart ? unmatchedPixels(before, after, 128) : differingPixels(before, after, 128);
         const QString counts = QStringLiteral("page %1: %2 and %3 pixels").arg(page).arg(light).arg(strong);
         QVERIFY2(light < pixels / 200 && strong < pixels / 5000, qPrintable(counts));
     }
