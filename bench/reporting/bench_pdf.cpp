@@ -13,7 +13,7 @@
 // File sizes: the demo listing and the page of texts in every script (in the default face and in a
 // face with CFF outlines), the engine's writer against Qt's (the painter on QPdfWriter,
 // PdfDevice::writeWithPainter); the engine's must never be larger. Font subsets come from HarfBuzz's
-// subsetter: glyphs drawn only, no hinting; the odd texts went from 39,098 bytes (hand-cut subsets
+// subsetter: glyphs drawn only, no hinting; the odd texts went from 39,092 bytes (hand-cut subsets
 // with whole hinting tables) to 20,764, against Qt's 35,523.
 //   bench_reporting_pdf [--keep DIR] [--engine-only] [ROWS...]   (--engine-only: for a profiler)
 #include "Goal.h"
