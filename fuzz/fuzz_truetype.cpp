@@ -1,7 +1,8 @@
-// The TrueType tables the PDF writer reads to embed a face (TrueTypeSubset), on any font bytes
-// the system's font loader accepts.
+// The tables the PDF writer reads to embed a face and the subsets it makes of it (FontSubset), on
+// any font bytes the system's font loader accepts.
 #include "FuzzCheck.h"
-#include "reporting/output/TrueTypeSubset.h"
+#include "reporting/output/FontSubset.h"
+#include "reporting/output/FontTables.h"
 
 #include <QGuiApplication>
 #include <QRawFont>
@@ -11,7 +12,7 @@
 #include <vector>
 
 using r13::fuzz::check;
-using r13::reporting::TrueTypeSubset;
+using r13::reporting::FontSubset;
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -22,10 +23,13 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    // The writer's own readers of a table directory and of a CFF table's top dictionary, on any bytes.
+    (void)r13::reporting::fonttables::isCidKeyed(bytes);
+    (void)r13::reporting::fonttables::isCidKeyed(r13::reporting::fonttables::table(bytes, "CFF "));
     const QRawFont font(bytes, 12.0);
     if (!font.isValid())
         return 0;
-    const TrueTypeSubset face(font);
+    const FontSubset face(font);
     if (!face.isValid())
         return 0;
     const int glyphs = face.glyphCount();
@@ -47,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const QRawFont reread(subset, 12.0);
         if (subset.isEmpty() || !reread.isValid())
             continue;
-        const TrueTypeSubset again(reread);
+        const FontSubset again(reread);
         check(!again.isValid() || again.glyphCount() >= kept, "the subset lost glyphs it numbered");
     }
     return 0;

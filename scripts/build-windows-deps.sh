@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds what a Windows cross build needs beyond Qt and Debian's MinGW packages: libxlsxwriter (the
-# .xlsx export), compiled from Debian's own source package against Debian's MinGW zlib, into the
-# project's prefix /opt/r13-mingw-deps-ARCH: include/, lib/ (import library, pkg-config file) and
-# bin/ with every DLL it adds to a deploy folder (libxlsxwriter.dll, zlib1.dll). Only the Windows
-# builds call this. Does nothing when the prefix was built by this same script.
+# Builds what a Windows cross build needs beyond Qt and Debian's MinGW packages, from Debian's own
+# source packages, into the project's prefix /opt/r13-mingw-deps-ARCH:
+# - libxlsxwriter (the .xlsx export) against Debian's MinGW zlib: include/, lib/ (import library,
+#   pkg-config file) and bin/ with every DLL it adds to a deploy folder (libxlsxwriter.dll, zlib1.dll);
+# - HarfBuzz with its subsetter (the PDF writer's font subsets), a static library linked into the
+#   DLL: include/harfbuzz/, lib/libharfbuzz-subset.a.
+# Only the Windows builds call this. Does nothing when the prefix was built by this same script.
 #   build-windows-deps.sh x86_64|i686
 set -euo pipefail
 arch=${1:-}
@@ -37,7 +39,7 @@ flock 9
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-echo "r13: compilando libxlsxwriter para Windows ($arch) a partir do pacote-fonte do Debian" >&2
+echo "r13: compilando libxlsxwriter e HarfBuzz para Windows ($arch) a partir dos pacotes-fonte do Debian" >&2
 # Each step's output goes to a log, shown only when the step fails.
 quiet() { "$@" >>"$work/log" 2>&1 || { tail -n 40 "$work/log" >&2; exit 1; }; }
 
@@ -54,9 +56,11 @@ mkdir -p "$work/lists/partial" "$work/src"
 apt_src=(-o "Dir::Etc::SourceList=$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
          -o "Dir::State::Lists=$work/lists" -o APT::Sandbox::User=root)
 quiet apt-get "${apt_src[@]}" update
-(cd "$work/src" && quiet apt-get "${apt_src[@]}" source libxlsxwriter)
+(cd "$work/src" && quiet apt-get "${apt_src[@]}" source libxlsxwriter harfbuzz)
 source_dir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'libxlsxwriter-*' -print -quit)
 [ -n "$source_dir" ] || { echo "build-windows-deps: o pacote-fonte libxlsxwriter não foi obtido" >&2; exit 1; }
+hb_dir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'harfbuzz-*' -print -quit)
+[ -n "$hb_dir" ] || { echo "build-windows-deps: o pacote-fonte harfbuzz não foi obtido" >&2; exit 1; }
 
 # A DLL of its own with the bundled minizip; numbers written the same whatever the C locale.
 quiet cmake -S "$source_dir" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-$arch.cmake" \
@@ -68,6 +72,15 @@ stage=$work/stage$prefix
 mkdir -p "$stage/bin"
 cp "/usr/$triple/lib/zlib1.dll" "$stage/bin/"
 cp "$source_dir/License.txt" "$stage/libxlsxwriter-License.txt"
+
+# HarfBuzz and its subsetter are one source file (harfbuzz-subset.cc includes the library's own):
+# built with the options of HarfBuzz's own build, static, so that no DLL of it meets Qt's copy.
+mkdir -p "$stage/include/harfbuzz" "$stage/lib"
+quiet "$triple-g++" -std=c++11 -O2 -fno-exceptions -fno-rtti -fno-threadsafe-statics -w \
+  -c "$hb_dir/src/harfbuzz-subset.cc" -o "$work/harfbuzz-subset.o"
+quiet "$triple-ar" rcs "$stage/lib/libharfbuzz-subset.a" "$work/harfbuzz-subset.o"
+cp "$hb_dir"/src/hb.h "$hb_dir"/src/hb-*.h "$stage/include/harfbuzz/"
+cp "$hb_dir/COPYING" "$stage/harfbuzz-COPYING.txt"
 echo "$recipe" >"$stage/.r13-recipe"
 
 $SUDO rm -rf "$prefix"

@@ -11,6 +11,7 @@ demo=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6printsupport6
   libsqlite3-dev libxlsxwriter-dev
+  libharfbuzz-dev              # HarfBuzz's subsetter (libharfbuzz-subset): the PDF writer's font subsets
   libgl-dev
   fonts-liberation fonts-dejavu-core
   qt6-translations-l10n        # Qt's own texts (file dialogs, edit menus, calendar) in Portuguese
@@ -23,6 +24,8 @@ full=(
   postgresql odbc-postgresql   # the ODBC login test: a server of its own and a driver that checks passwords
   sqlite3
   poppler-utils xvfb xauth
+  qpdf mupdf-tools ghostscript # the other PDF readers every written file must satisfy
+  fonts-cabin                  # a face with CFF outlines only, which the PDF writer embeds as CFF
   fonts-droid-fallback         # a fallback face with one style (CJK), which PDF output draws bold and slanted
   cups printer-driver-cups-pdf
   python3 python3-openpyxl

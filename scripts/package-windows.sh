@@ -47,6 +47,8 @@ while :; do
 done
 # The spreadsheet library's licence asks that its notice travel with it.
 [ ! -e "$out/libxlsxwriter.dll" ] || sed 's/$/\r/' "$deps/libxlsxwriter-License.txt" >"$out/libxlsxwriter-LICENCA.txt"
+# The same for HarfBuzz, linked into r13.dll.
+sed 's/$/\r/' "$deps/harfbuzz-COPYING.txt" >"$out/harfbuzz-LICENCA.txt"
 
 sed 's/$/\r/' "$top/scripts/package/r13.ini" >"$out/r13.ini"
 # Windows' notepad wants CR LF.

@@ -10,8 +10,11 @@
 // 1, fonts embedded once as subsets at the end. What remains (100,000 rows, layout included):
 // our layout and writer about 20 %, zlib 15 %, shaping new texts (QtGui, HarfBuzz) 21 %, malloc
 // and copies 16 %.
-// File sizes: the demo listing and the page of texts in every script, the engine's writer against
-// Qt's (the painter on QPdfWriter, PdfDevice::writeWithPainter); the engine's must never be larger.
+// File sizes: the demo listing and the page of texts in every script (in the default face and in a
+// face with CFF outlines), the engine's writer against Qt's (the painter on QPdfWriter,
+// PdfDevice::writeWithPainter); the engine's must never be larger. Font subsets come from HarfBuzz's
+// subsetter: glyphs drawn only, no hinting; the odd texts went from 39,092 bytes (hand-cut subsets
+// with whole hinting tables) to 20,764, against Qt's 35,523.
 //   bench_reporting_pdf [--keep DIR] [--engine-only] [ROWS...]   (--engine-only: for a profiler)
 #include "Goal.h"
 #include "PlainListing.h"
@@ -36,8 +39,11 @@ void printSizes(const QString &dir)
 {
     auto demo = demo::make(400);
     demo.report->setPrintDateTime(QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
+    // The odd texts once more in a face with CFF outlines (fonts-cabin), which the writer embeds as CFF.
     const std::pair<const char *, std::shared_ptr<PageSet>> documents[] = {
-        {"demo", ReportGenerator(*demo.report).generate()}, {"odd_texts", demo::oddTextPages()}};
+        {"demo", ReportGenerator(*demo.report).generate()},
+        {"odd_texts", demo::oddTextPages()},
+        {"odd_texts_cff", demo::oddTextPages(QStringLiteral("Cabin"))}};
     for (const auto &[name, pages] : documents) {
         const QString engine = dir + QStringLiteral("/size-engine-%1.pdf").arg(QLatin1String(name));
         const QString qt = dir + QStringLiteral("/size-qt-%1.pdf").arg(QLatin1String(name));

@@ -180,9 +180,39 @@ int unmatchedPixels(const QImage &a, const QImage &b, int step)
     return count;
 }
 
+// Whether qpdf, MuPDF and Ghostscript (stopping at the first error) read `pdf` without a complaint;
+// the complaint otherwise.
+QString readersRefusal(const QString &pdf)
+{
+    const std::pair<QString, QStringList> readers[] = {
+        {QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}},
+        {QStringLiteral("mutool"),
+         {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+          pdf}},
+        {QStringLiteral("gs"),
+         {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
+          QStringLiteral("-dPDFSTOPONERROR"), QStringLiteral("-sDEVICE=nullpage"), pdf}}};
+    for (const auto &[program, arguments] : readers) {
+        QProcess process;
+        process.start(program, arguments);
+        if (!process.waitForFinished(120000))
+            return program + QStringLiteral(" (scripts/install-deps.sh) did not run");
+        const QString errors = QString::fromUtf8(process.readAllStandardError());
+        // MuPDF notes that it was built without colour management, which says nothing of the file.
+        const QString complaints =
+            errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QStringLiteral("ICC")).isEmpty()
+                ? errors
+                : QString();
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !complaints.isEmpty())
+            return program + QStringLiteral(": ") + errors +
+                   QString::fromUtf8(process.readAllStandardOutput());
+    }
+    return QString();
+}
+
 // What else a report may draw: wrapped, aligned, clipped, coloured and accented texts, boxes,
-// rules and a picture with transparency.
-std::shared_ptr<PageSet> stylePages()
+// rules and a picture with transparency; in the styles' own family or in `family`.
+std::shared_ptr<PageSet> stylePages(const QString &family = QString())
 {
     auto pages = std::make_shared<PageSet>();
     pages->setTitle(QStringLiteral("Estilos à prova"));
@@ -194,7 +224,10 @@ std::shared_ptr<PageSet> stylePages()
                          QString text = {}) {
         PageItem item;
         item.kind = kind;
-        item.style = quint16(pages->addStyle(style));
+        ItemStyle styled = style;
+        if (!family.isEmpty())
+            styled.fontFamily = family;
+        item.style = quint16(pages->addStyle(styled));
         item.setRect(rect);
         item.text = std::move(text);
         if (kind == PageItem::Kind::Image)
@@ -260,6 +293,7 @@ private Q_SLOTS:
     void writerDrawsWhatThePainterDrew();
     void screenShowsWhatThePainterDrew();
     void pageRangeAndTranslucentFallback();
+    void oddTextsOnEveryOutput_data();
     void oddTextsOnEveryOutput();
     void pipeGetsOnePdfWhenTheWriterGivesUp();
 
@@ -285,12 +319,19 @@ void PdfOutputTest::writerDrawsWhatThePainterDrew_data()
 {
     QTest::addColumn<std::shared_ptr<PageSet>>("pages");
     QTest::addColumn<QStringList>("phrases");
-    QTest::newRow("listing") << m_demo
-                             << QStringList{QStringLiteral("Câmara"), QStringLiteral("Página 1 de")};
-    QTest::newRow("styles") << stylePages()
-                            << QStringList{QStringLiteral("Habilitação conforme"),
-                                           QStringLiteral("ÁÉÍÓÚ ãõ ç"),
-                                           QStringLiteral("Serviço de Inspeção Federal")};
+    QTest::addColumn<QString>("fontType"); // pdffonts' type and encoding columns, a pattern
+    // Lines may sit one pixel row apart: Qt 5 places lines of this face a few hundredths of a point
+    // off Qt 6, within the words' tolerance, which moves a line across a pixel row at 100 dpi.
+    QTest::addColumn<bool>("rowApart");
+    const QStringList stylePhrases{QStringLiteral("Habilitação conforme"), QStringLiteral("ÁÉÍÓÚ ãõ ç"),
+                                   QStringLiteral("Serviço de Inspeção Federal")};
+    const QString trueType = QStringLiteral("CID TrueType +Identity-H");
+    QTest::newRow("listing") << m_demo << QStringList{QStringLiteral("Câmara"), QStringLiteral("Página 1 de")}
+                             << trueType << false;
+    QTest::newRow("styles") << stylePages() << stylePhrases << trueType << false;
+    // Cabin has CFF outlines only (fonts-cabin).
+    QTest::newRow("cff faces") << stylePages(QStringLiteral("Cabin")) << stylePhrases
+                               << QStringLiteral("CID Type 0C +\\S+") << true;
 }
 
 void PdfOutputTest::writerDrawsWhatThePainterDrew()
@@ -298,7 +339,10 @@ void PdfOutputTest::writerDrawsWhatThePainterDrew()
     R13_SKIP_WITHOUT_PDFTOTEXT();
     QFETCH(std::shared_ptr<PageSet>, pages);
     QFETCH(QStringList, phrases);
-    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    QFETCH(QString, fontType);
+    QFETCH(bool, rowApart);
+    const QString tag =
+        QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
     const QString painted = m_dir.filePath(tag + QStringLiteral("-painter.pdf"));
     const QString written = m_dir.filePath(tag + QStringLiteral("-writer.pdf"));
     writeWithDrawText(*pages, painted);
@@ -329,7 +373,9 @@ void PdfOutputTest::writerDrawsWhatThePainterDrew()
         const QImage after = pageImage(written, page, m_dir.filePath(QStringLiteral("after")));
         QVERIFY(!before.isNull() && !after.isNull());
         const int pixels = before.width() * before.height();
-        const int light = differingPixels(before, after, 25), strong = differingPixels(before, after, 128);
+        const int light = differingPixels(before, after, 25);
+        const int strong =
+            rowApart ? unmatchedPixels(before, after, 128) : differingPixels(before, after, 128);
         const QString counts = QStringLiteral("page %1: %2 and %3 pixels").arg(page).arg(light).arg(strong);
         QVERIFY2(light < pixels / 200 && strong < pixels / 5000, qPrintable(counts));
     }
@@ -340,11 +386,13 @@ void PdfOutputTest::writerDrawsWhatThePainterDrew()
     for (const QString &line : fonts) {
         if (line.trimmed().isEmpty())
             continue;
-        QVERIFY2(line.contains(QRegularExpression(QStringLiteral("CID TrueType +Identity-H +yes yes yes"))),
+        QVERIFY2(line.contains(QRegularExpression(fontType + QStringLiteral(" +yes yes yes"))),
                  qPrintable(line));
         ++embedded;
     }
     QVERIFY(embedded >= 2);
+    const QString refusal = readersRefusal(written);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
     QVERIFY(run(QStringLiteral("pdfinfo"), {written})
                 .contains(QStringLiteral("Title:           ") + pages->title()));
 }
@@ -410,18 +458,28 @@ void PdfOutputTest::pageRangeAndTranslucentFallback()
              run(QStringLiteral("pdftotext"), {direct, QStringLiteral("-")}));
 }
 
+void PdfOutputTest::oddTextsOnEveryOutput_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::newRow("styles' own faces") << QString();
+    QTest::newRow("cff face") << QStringLiteral("Cabin"); // fonts-cabin: CFF outlines only
+}
+
 // No text crashes an output; the writer draws what Qt's writer draws (boxes where no font covers
 // a character, synthetic bold and italic) and gives back every text it drew with glyphs.
 void PdfOutputTest::oddTextsOnEveryOutput()
 {
     R13_SKIP_WITHOUT_PDFTOTEXT();
-    const auto pages = demo::oddTextPages();
+    QFETCH(QString, family);
+    const auto pages = demo::oddTextPages(family);
     const QString written = m_dir.filePath(QStringLiteral("odd-writer.pdf"));
     const QString painted = m_dir.filePath(QStringLiteral("odd-painter.pdf"));
     PdfDevice::write(*pages, written);
     PdfDevice::writeWithPainter(*pages, painted);
     QVERIFY(run(QStringLiteral("pdfinfo"), {written})
                 .contains(QRegularExpression(QStringLiteral("Producer: +R13"))));
+    const QString refusal = readersRefusal(written);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
 
     const QImage before = pageImage(painted, 1, m_dir.filePath(QStringLiteral("odd-before")));
     const QImage after = pageImage(written, 1, m_dir.filePath(QStringLiteral("odd-after")));

@@ -2,7 +2,7 @@
 
 namespace r13::reporting::demo {
 
-std::shared_ptr<PageSet> oddTextPages()
+std::shared_ptr<PageSet> oddTextPages(const QString &family)
 {
     auto pages = std::make_shared<PageSet>();
     pages->setTitle(QStringLiteral("Textos"));
@@ -12,6 +12,8 @@ std::shared_ptr<PageSet> oddTextPages()
     for (const OddText &odd : kOddTexts) {
         ItemStyle style;
         style.pointSize = 11;
+        if (!family.isEmpty())
+            style.fontFamily = family;
         style.bold = odd.style == 'b';
         style.italic = odd.style == 'i';
         PageItem item;

@@ -33,7 +33,7 @@ inline constexpr OddText kOddTexts[] = {
     {"בשר כשר", 'r', true},
 };
 
-// One page with a line for each of kOddTexts.
-std::shared_ptr<PageSet> oddTextPages();
+// One page with a line for each of kOddTexts, in the styles' own family or in `family`.
+std::shared_ptr<PageSet> oddTextPages(const QString &family = QString());
 
 } // namespace r13::reporting::demo

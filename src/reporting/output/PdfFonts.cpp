@@ -1,9 +1,13 @@
 #include "reporting/output/PdfFonts.h"
 
+#include "reporting/output/FontTables.h"
 #include "reporting/output/PdfFile.h"
+#include "reporting/output/PdfFontMaps.h"
 
 #include <QCryptographicHash>
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace r13::reporting {
 
@@ -43,32 +47,59 @@ std::string subsetTag(const QByteArray &program)
     return tag;
 }
 
-std::string toUnicodeMap(const std::vector<QString> &text)
+void writeDescriptor(PdfFile &file, int id, const std::string &name, const FontSubset &outlines,
+                     std::string_view programKey, int program)
 {
-    PdfText out;
-    out << "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-           "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-           "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-           "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    std::vector<quint32> mapped;
-    for (size_t g = 0; g < text.size(); ++g) {
-        if (!text[g].isEmpty())
-            mapped.push_back(quint32(g));
+    const double scale = 1000.0 / outlines.unitsPerEm();
+    const QRectF box = outlines.boundingBox();
+    PdfText &out = file.text();
+    file.beginObject(id);
+    out << "<< /Type /FontDescriptor /FontName /" << name << " /Flags " << (outlines.isItalic() ? "96" : "32")
+        << " /FontBBox [";
+    out.number(box.left() * scale) << ' ';
+    out.number(box.top() * scale) << ' ';
+    out.number(box.right() * scale) << ' ';
+    out.number(box.bottom() * scale) << "] /ItalicAngle ";
+    out.number(outlines.italicAngle()) << " /Ascent ";
+    out.number(outlines.ascent() * scale) << " /Descent ";
+    out.number(outlines.descent() * scale) << " /CapHeight ";
+    out.number(outlines.capHeight() * scale)
+        << " /StemV " << (outlines.isBold() ? "120" : "80") << ' ' << programKey;
+    out.integer(program) << " 0 R >>";
+    file.endObject();
+}
+
+// The descendant font of `used` glyphs, with the widths by CID: `cidOf` gives a glyph's CID,
+// `widthOf` its width. `glyphMap` is the TrueType font's CIDToGIDMap (0: none).
+template <typename CidOf, typename WidthOf>
+void writeCidFont(PdfFile &file, int id, const std::string &name, bool cff, int descriptor, int glyphMap,
+                  const std::vector<bool> &used, CidOf cidOf, WidthOf widthOf)
+{
+    PdfText &out = file.text();
+    file.beginObject(id);
+    out << "<< /Type /Font /Subtype " << (cff ? "/CIDFontType0" : "/CIDFontType2") << " /BaseFont /" << name
+        << ' ' << pdffontmaps::IdentityInfo << " /FontDescriptor ";
+    out.integer(descriptor) << " 0 R";
+    if (glyphMap != 0) {
+        out << " /CIDToGIDMap ";
+        out.integer(glyphMap) << " 0 R";
     }
-    for (size_t start = 0; start < mapped.size(); start += 100) {
-        const size_t end = std::min(mapped.size(), start + 100); // at most 100 a block
-        out.integer(qint64(end - start)) << " beginbfchar\n";
-        for (size_t i = start; i < end; ++i) {
-            out << '<';
-            out.hex4(mapped[i]) << "> <";
-            for (const QChar c : text[mapped[i]])
-                out.hex4(c.unicode());
-            out << ">\n";
+    out << " /W [";
+    // Runs of consecutive CIDs, each with its widths.
+    std::optional<quint32> next;
+    for (size_t g = 0; g < used.size(); ++g) {
+        if (!used[g])
+            continue;
+        const quint32 cid = cidOf(quint32(g));
+        if (cid != next) {
+            out << (next ? "]\n" : "\n");
+            out.integer(cid) << " [";
         }
-        out << "endbfchar\n";
+        out.number(widthOf(quint32(g))) << ' ';
+        next = cid + 1;
     }
-    out << "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    return out.data();
+    out << (next ? "]] >>" : "] >>");
+    file.endObject();
 }
 
 } // namespace
@@ -79,6 +110,11 @@ bool PdfFonts::isPlaceholder(const QRawFont &font)
     return !font.isValid() || (font.pixelSize() <= 0 && font.fontTable("head").isEmpty());
 }
 
+bool PdfFonts::canEmbed(const QRawFont &font)
+{
+    return !isPlaceholder(font) && FontSubset(font).isValid();
+}
+
 int PdfFonts::faceOf(const QRawFont &font)
 {
     for (const auto &[known, face] : m_known) {
@@ -86,7 +122,7 @@ int PdfFonts::faceOf(const QRawFont &font)
             return face;
     }
     // Tables first: a face without them may have no name to ask for either.
-    if (isPlaceholder(font) || font.fontTable("glyf").isEmpty())
+    if (isPlaceholder(font))
         throw PdfUnsupported();
     // One face of a file however many styles ask for it: a fallback face drawn bold or slanted by
     // Qt is the same outlines.
@@ -98,7 +134,7 @@ int PdfFonts::faceOf(const QRawFont &font)
             face = int(i);
     }
     if (face < 0) {
-        auto outlines = std::make_unique<TrueTypeSubset>(font);
+        auto outlines = std::make_unique<FontSubset>(font);
         if (!outlines->isValid())
             throw PdfUnsupported();
         const auto glyphs = size_t(outlines->glyphCount());
@@ -144,7 +180,7 @@ void PdfFonts::map(int face, const QVector<quint32> &glyphs, QStringView text)
 
 double PdfFonts::width(int face, quint32 glyph) const
 {
-    const TrueTypeSubset &outlines = *m_faces[size_t(face)].outlines;
+    const FontSubset &outlines = *m_faces[size_t(face)].outlines;
     return std::round(outlines.advance(glyph) * 100000.0 / outlines.unitsPerEm()) / 100.0;
 }
 
@@ -153,70 +189,60 @@ std::vector<int> PdfFonts::write(PdfFile &file) const
     std::vector<int> ids;
     for (size_t i = 0; i < m_faces.size(); ++i) {
         const Face &face = m_faces[i];
-        const TrueTypeSubset &outlines = *face.outlines;
-        const double scale = 1000.0 / outlines.unitsPerEm();
+        const FontSubset &outlines = *face.outlines;
+        const bool cff = outlines.outlines() == FontSubset::Outlines::Cff;
         std::vector<quint16> numbers;
-        const QByteArray program = outlines.subset(face.used, numbers);
+        const QByteArray subset = outlines.subset(face.used, numbers);
+        // A CFF font goes into the file as its bare CFF table.
+        const QByteArray program = cff ? fonttables::table(subset, "CFF ") : subset;
+        if (program.isEmpty())
+            throw PdfUnsupported();
         const std::string name = subsetTag(program) + '+' + postScriptName(face.font).toStdString();
         const int type0 = file.reserve(), cidFont = file.reserve(), descriptor = file.reserve(),
-                  fontFile = file.reserve(), toUnicode = file.reserve(), glyphMap = file.reserve();
+                  fontFile = file.reserve(), toUnicode = file.reserve(), codeMap = file.reserve();
         ids.push_back(type0);
 
-        PdfText dictionary;
-        dictionary << "/Length1 ";
-        dictionary.integer(program.size());
-        file.writeStream(fontFile, dictionary.data(),
+        const std::string programEntries =
+            cff ? std::string("/Subtype /CIDFontType0C") : "/Length1 " + std::to_string(program.size());
+        file.writeStream(fontFile, programEntries,
                          std::string_view(program.constData(), size_t(program.size())), FontFileLevel);
-        file.writeStream(toUnicode, "", toUnicodeMap(face.text), FontFileLevel);
-        // Codes stay the face's own glyph numbers; the subset numbers the glyphs it keeps anew.
-        std::string map;
-        map.reserve(numbers.size() * 2);
-        for (const quint16 number : numbers) {
-            map.push_back(char(number >> 8));
-            map.push_back(char(number & 0xff));
-        }
-        file.writeStream(glyphMap, "", map, FontFileLevel);
-
-        const bool italic = outlines.isItalic();
-        const QRectF box = outlines.boundingBox();
-        PdfText &out = file.text();
-        file.beginObject(descriptor);
-        out << "<< /Type /FontDescriptor /FontName /" << name << " /Flags " << (italic ? "96" : "32")
-            << " /FontBBox [";
-        out.number(box.left() * scale) << ' ';
-        out.number(box.top() * scale) << ' ';
-        out.number(box.right() * scale) << ' ';
-        out.number(box.bottom() * scale) << "] /ItalicAngle ";
-        out.number(outlines.italicAngle()) << " /Ascent ";
-        out.number(outlines.ascent() * scale) << " /Descent ";
-        out.number(outlines.descent() * scale) << " /CapHeight ";
-        out.number(outlines.capHeight() * scale)
-            << " /StemV " << (outlines.isBold() ? "120" : "80") << " /FontFile2 ";
-        out.integer(fontFile) << " 0 R >>";
-        file.endObject();
-
-        file.beginObject(cidFont);
-        out << "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" << name
-            << " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
-        out.integer(descriptor) << " 0 R /CIDToGIDMap ";
-        out.integer(glyphMap) << " 0 R /W [";
-        // Runs of glyphs in use, each with its widths.
-        for (size_t g = 0; g < face.used.size(); ++g) {
-            if (!face.used[g])
-                continue;
-            out << '\n';
-            out.integer(qint64(g)) << " [";
-            for (; g < face.used.size() && face.used[g]; ++g) {
-                out.number(width(int(i), quint32(g))) << ' ';
+        file.writeStream(toUnicode, "", pdffontmaps::toUnicode(face.text), FontFileLevel);
+        // Codes stay the face's own glyph numbers; the subset numbers the glyphs it keeps anew. A
+        // TrueType font maps them with a CIDToGIDMap; a CFF font, which has none, through its
+        // encoding: there the CIDs are the subset's glyph numbers.
+        if (cff) {
+            file.writeStream(codeMap,
+                             "/Type /CMap /CMapName /" + name + ' ' + std::string(pdffontmaps::IdentityInfo),
+                             pdffontmaps::encoding(name, face.used, numbers), FontFileLevel);
+        } else {
+            std::string map;
+            map.reserve(numbers.size() * 2);
+            for (const quint16 number : numbers) {
+                map.push_back(char(number >> 8));
+                map.push_back(char(number & 0xff));
             }
-            out << ']';
+            file.writeStream(codeMap, "", map, FontFileLevel);
         }
-        out << "] >>";
-        file.endObject();
 
+        writeDescriptor(file, descriptor, name, outlines, cff ? "/FontFile3 " : "/FontFile2 ", fontFile);
+
+        writeCidFont(
+            file, cidFont, name, cff, descriptor, cff ? 0 : codeMap, face.used,
+            [&](quint32 glyph) -> quint32 {
+                if (!cff)
+                    return glyph;
+                return glyph < numbers.size() ? numbers[glyph] : 0U;
+            },
+            [&](quint32 glyph) { return width(int(i), glyph); });
+
+        PdfText &out = file.text();
         file.beginObject(type0);
-        out << "<< /Type /Font /Subtype /Type0 /BaseFont /" << name
-            << " /Encoding /Identity-H /DescendantFonts [";
+        out << "<< /Type /Font /Subtype /Type0 /BaseFont /" << name << " /Encoding ";
+        if (cff)
+            out.integer(codeMap) << " 0 R";
+        else
+            out << "/Identity-H";
+        out << " /DescendantFonts [";
         out.integer(cidFont) << " 0 R] /ToUnicode ";
         out.integer(toUnicode) << " 0 R >>";
         file.endObject();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reporting/output/TrueTypeSubset.h"
+#include "reporting/output/FontSubset.h"
 
 #include <QRawFont>
 #include <QString>
@@ -12,9 +12,9 @@ namespace r13::reporting {
 
 class PdfFile;
 
-// The faces a PDF document draws with: each becomes one composite font whose codes are glyph
-// numbers (Identity-H), embedded as a TrueType subset of the glyphs used, with the text each glyph
-// stands for so that the document's text can be searched and copied.
+// The faces a PDF document draws with: each becomes one composite font whose codes are the face's
+// glyph numbers, embedded as a subset of the glyphs used (TrueType or CFF outlines, as the face has
+// them), with the text each glyph stands for so that the document's text can be searched and copied.
 class PdfFonts {
 public:
     // The number of `font`'s face (its resource /F<number>); throws PdfUnsupported for a face that
@@ -23,6 +23,8 @@ public:
     // Qt's stand-in for characters no installed font covers: a font without tables or a name,
     // which draws every glyph as a box.
     static bool isPlaceholder(const QRawFont &font);
+    // Whether faceOf() takes `font`.
+    static bool canEmbed(const QRawFont &font);
     // Notes glyphs of face `face` as drawn.
     void use(int face, const QVector<quint32> &glyphs);
     // Whether `glyphs` can stand one for one for the characters of `text` (as many) in the text
@@ -44,7 +46,7 @@ private:
     struct Face {
         QString key;
         QRawFont font;
-        std::unique_ptr<TrueTypeSubset> outlines;
+        std::unique_ptr<FontSubset> outlines;
         std::vector<bool> used;
         std::vector<QString> text; // by glyph: the characters it shows
     };

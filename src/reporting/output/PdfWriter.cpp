@@ -45,7 +45,7 @@ void checkStyles(const PageSet &pages)
             (qAlpha(style.fillColor) != 0 && !opaque(style.fillColor)))
             throw PdfUnsupported();
         const QRawFont font = QRawFont::fromFont(style.font());
-        if (!font.isValid() || font.fontTable("glyf").isEmpty())
+        if (!PdfFonts::canEmbed(font))
             throw PdfUnsupported();
     }
 }

@@ -1,21 +1,25 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRawFont>
 #include <QRectF>
 #include <vector>
 
-class QRawFont;
-
 namespace r13::reporting {
 
-// A TrueType face read from its tables (glyph outlines in `glyf`): the metrics a PDF font needs and
-// a copy of the face that keeps only the glyphs a document uses, under their own glyph numbers.
-class TrueTypeSubset {
+// An OpenType face, with TrueType (`glyf`) or CFF outlines, read from its tables: the metrics a PDF
+// font needs, and a copy of the face that keeps only the glyphs a document uses (HarfBuzz's
+// subsetter: parts of composite glyphs added, hinting dropped, glyphs numbered anew).
+class FontSubset {
 public:
-    explicit TrueTypeSubset(const QRawFont &font);
+    enum class Outlines { TrueType, Cff };
 
-    // False for faces without TrueType outlines (CFF), which this class cannot cut.
+    explicit FontSubset(const QRawFont &font);
+
+    // False for faces this class cannot embed: no outlines it knows (Type 1, variable CFF2),
+    // CID-keyed CFF, or metrics tables missing or damaged.
     bool isValid() const { return m_valid; }
+    Outlines outlines() const { return m_outlines; }
     int glyphCount() const { return m_glyphCount; }
     int unitsPerEm() const { return m_unitsPerEm; }
     // Font units.
@@ -31,23 +35,23 @@ public:
     bool isItalic() const { return m_italic; }
     int advance(quint32 glyph) const;
 
-    // The face with the outlines of `used` glyphs only (indexed by glyph; .notdef and the parts of
-    // composite glyphs are added), numbered anew in their order; `numbers` receives each glyph's
-    // new number by its old one (0 for glyphs left out), up to the last one kept.
-    QByteArray subset(std::vector<bool> used, std::vector<quint16> &numbers) const;
+    // The face with the `used` glyphs only (indexed by glyph; .notdef is always kept), as a font
+    // file with the tables a PDF reader draws with. `numbers` receives each glyph's
+    // new number by its old one (0 for glyphs left out), up to the last one kept. Empty when the
+    // subsetter refuses the face.
+    QByteArray subset(const std::vector<bool> &used, std::vector<quint16> &numbers) const;
 
 private:
-    QByteArray glyph(quint32 index) const;
-
+    QRawFont m_font; // tables are read again when the subset is made, not held meanwhile
     bool m_valid = false;
+    Outlines m_outlines = Outlines::TrueType;
     int m_glyphCount = 0;
     int m_unitsPerEm = 1000;
     int m_ascent = 0, m_descent = 0, m_capHeight = 0, m_metricCount = 0;
     double m_italicAngle = 0;
     bool m_bold = false, m_italic = false;
-    bool m_longOffsets = false;
     QRectF m_box;
-    QByteArray m_head, m_hhea, m_maxp, m_hmtx, m_loca, m_glyf, m_cvt, m_fpgm, m_prep;
+    QByteArray m_hmtx;
 };
 
 } // namespace r13::reporting
