@@ -2,26 +2,35 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 
 namespace r13::reporting::PageCodec {
 
 namespace {
 
-// Chosen by measurement on the plant's month: level 1 packs a page to about a fifth in some
-// 40 microseconds, and higher levels gain little on these short, repetitive items.
-constexpr int Level = 1;
-constexpr quint8 WideText = 0x80; // the text has a character beyond Latin-1: kept as UTF-16
+// An item is written against the item of the same element before it on the page: in a listing
+// the rows' items of one column differ in their top and text alone, so most items take their
+// element, a head byte, their top and a short text. Deflating the page would pack it to a third
+// more, but costs more per page than laying it out: zlib takes and gives back a quarter of a
+// megabyte on every call.
+constexpr quint8 WideText = 0x10;  // the text has a character beyond Latin-1: kept as UTF-16
+constexpr quint8 SameStyle = 0x20; // style and image as the element's item before
+constexpr quint8 SameBox = 0x40;   // left, width and height as the element's item before
+constexpr quint8 SameText = 0x80;  // text as the element's item before
 
-void putNumber(QByteArray &out, quint32 value)
+// Bytes are gathered in a plain string: appending to it costs a fraction of QByteArray's checks,
+// and a page takes thousands of appends.
+void putNumber(std::string &out, quint32 value)
 {
     while (value >= 0x80) {
-        out.append(char(value | 0x80));
+        out.push_back(char(value | 0x80));
         value >>= 7;
     }
-    out.append(char(value));
+    out.push_back(char(value));
 }
 
-void putFloat(QByteArray &out, float value)
+void putFloat(std::string &out, float value)
 {
     char bytes[sizeof value];
     std::memcpy(bytes, &value, sizeof value);
@@ -37,11 +46,23 @@ bool latin1(const QString &text)
     return true;
 }
 
+bool sameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool sameUnits(const QString &a, const QString &b)
+{
+    return a.size() == b.size() &&
+           std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
+}
+
 class Input {
 public:
     explicit Input(const QByteArray &bytes) : m_at(bytes.constData()), m_end(m_at + bytes.size()) {}
 
     bool atEnd() const { return m_at == m_end; }
+    qsizetype left() const { return qsizetype(m_end - m_at); }
     const char *take(qsizetype size)
     {
         if (size < 0 || size > m_end - m_at)
@@ -78,51 +99,88 @@ private:
 
 QByteArray pack(const std::vector<PageItem> &items)
 {
-    QByteArray out;
-    out.reserve(qsizetype(items.size()) * 40);
+    std::string out;
+    out.reserve(items.size() * 16 + 8);
     putNumber(out, quint32(items.size()));
+    std::unordered_map<quint32, const PageItem *> last; // per element name
     for (const PageItem &item : items) {
+        const PageItem *&before = last[item.name];
         const bool wide = !latin1(item.text);
-        out.append(char(quint8(item.kind) | quint8(quint8(item.pageText) << 2) | (wide ? WideText : 0)));
-        putNumber(out, item.style);
-        putNumber(out, quint32(item.image + 1));
+        quint8 head = quint8(quint8(item.kind) | quint8(quint8(item.pageText) << 2) | (wide ? WideText : 0));
+        if (before && before->style == item.style && before->image == item.image)
+            head |= SameStyle;
+        if (before && sameBits(before->x, item.x) && sameBits(before->width, item.width) &&
+            sameBits(before->height, item.height))
+            head |= SameBox;
+        if (before && sameUnits(before->text, item.text))
+            head |= SameText;
         putNumber(out, item.name);
-        putFloat(out, item.x);
-        putFloat(out, item.y);
-        putFloat(out, item.width);
-        putFloat(out, item.height);
-        putNumber(out, quint32(item.text.size()));
-        if (wide) {
-            out.append(reinterpret_cast<const char *>(item.text.constData()),
-                       item.text.size() * qsizetype(sizeof(QChar)));
-        } else {
-            out.append(item.text.toLatin1());
+        out.push_back(char(head));
+        if (!(head & SameStyle)) {
+            putNumber(out, item.style);
+            putNumber(out, quint32(item.image + 1));
         }
+        putFloat(out, item.y);
+        if (!(head & SameBox)) {
+            putFloat(out, item.x);
+            putFloat(out, item.width);
+            putFloat(out, item.height);
+        }
+        if (!(head & SameText)) {
+            putNumber(out, quint32(item.text.size()));
+            if (wide) {
+                out.append(reinterpret_cast<const char *>(item.text.constData()),
+                           size_t(item.text.size()) * sizeof(QChar));
+            } else {
+                for (const QChar c : item.text)
+                    out.push_back(char(c.unicode()));
+            }
+        }
+        before = &item;
     }
-    return qCompress(out, Level);
+    return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 std::vector<PageItem> unpack(const QByteArray &packed)
 {
-    const QByteArray bytes = qUncompress(packed);
-    if (bytes.isEmpty())
-        throw std::runtime_error("packed page: not deflated");
-    Input in(bytes);
+    Input in(packed);
     const quint32 count = in.number();
-    if (count > quint32(bytes.size()))
+    if (count > quint32(in.left()))
         throw std::runtime_error("packed page: bad count");
     std::vector<PageItem> items(count);
-    for (PageItem &item : items) {
+    std::unordered_map<quint32, size_t> last; // per element name: index of its item before
+    for (size_t i = 0; i < items.size(); ++i) {
+        PageItem &item = items[i];
+        item.name = in.number();
         const quint8 head = in.byte();
+        const auto found = last.find(item.name);
+        const PageItem *before = found == last.end() ? nullptr : &items[found->second];
+        if ((head & (SameStyle | SameBox | SameText)) && !before)
+            throw std::runtime_error("packed page: nothing to repeat");
+        last[item.name] = i;
         item.kind = PageItem::Kind(head & 3);
         item.pageText = PageItem::PageText((head >> 2) & 3);
-        item.style = quint16(in.number());
-        item.image = qint32(in.number()) - 1;
-        item.name = in.number();
-        item.x = in.real();
+        if (head & SameStyle) {
+            item.style = before->style;
+            item.image = before->image;
+        } else {
+            item.style = quint16(in.number());
+            item.image = qint32(in.number()) - 1;
+        }
         item.y = in.real();
-        item.width = in.real();
-        item.height = in.real();
+        if (head & SameBox) {
+            item.x = before->x;
+            item.width = before->width;
+            item.height = before->height;
+        } else {
+            item.x = in.real();
+            item.width = in.real();
+            item.height = in.real();
+        }
+        if (head & SameText) {
+            item.text = before->text;
+            continue;
+        }
         const qsizetype length = qsizetype(in.number());
         if (length == 0)
             continue;

@@ -8,7 +8,7 @@
 namespace r13::reporting {
 
 // A finished page's items packed tight for keeping in memory (a few bytes of geometry and codes
-// plus the text per item, deflated), so that a report of thousands of pages holds a fraction of
+// plus the text per item), so that a report of thousands of pages holds a fraction of
 // what its expanded items take. Lossless: unpacking gives back every field and every UTF-16 unit.
 // Only for this process's memory, never for files.
 namespace PageCodec {
