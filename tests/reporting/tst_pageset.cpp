@@ -94,6 +94,21 @@ void PageSetTest::packedPagesComeBackWhole_data()
     codes[1].image = std::numeric_limits<qint32>::max() - 1;
     QTest::newRow("largest codes") << codes;
 
+    // Items of one element are packed against the one before: each field changes alone here.
+    std::vector<PageItem> column(9,
+                                 item(PageItem::Kind::Text, QStringLiteral("12,500"), QRectF(40, 30, 20, 4)));
+    column[1].style = 2;
+    column[2].image = 0;
+    column[3].width = 21;
+    column[4].height = 5;
+    column[5].x = 41;
+    column[6].text = QStringLiteral("12,5");
+    column[7].kind = PageItem::Kind::Rectangle;
+    column[8].text = QStringLiteral("\u20ac 12,5");
+    for (size_t i = 0; i < column.size(); ++i)
+        column[i].y = float(30 + 4 * i);
+    QTest::newRow("one field changes down a column") << column;
+
     std::vector<PageItem> geometry;
     for (const float v : {0.0f, -0.0f, -10000.0f, 1e-40f, 210.0f / 3.0f, std::numeric_limits<float>::max(),
                           std::numeric_limits<float>::infinity()})
