@@ -44,7 +44,7 @@ void measure(const char *name, const std::shared_ptr<const reporting::PageSet> &
 QString textInTheMiddle(const reporting::PageSet &pages, const QString &element)
 {
     const auto items = pages.itemsNamed(pages.pageCount() / 2, element);
-    return items.empty() ? QString() : items.front()->text;
+    return items.empty() ? QString() : items.front().text;
 }
 
 } // namespace

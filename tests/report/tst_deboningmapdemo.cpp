@@ -21,8 +21,8 @@ QStringList texts(const PageSet &pages, const QString &name)
 {
     QStringList out;
     for (int page = 0; page < pages.pageCount(); ++page) {
-        for (const PageItem *item : pages.itemsNamed(page, name))
-            out << item->text;
+        for (const PageItem &item : pages.itemsNamed(page, name))
+            out << item.text;
     }
     return out;
 }

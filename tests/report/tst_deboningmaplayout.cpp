@@ -63,12 +63,12 @@ struct MapFixture {
     }
 };
 
-std::vector<const PageItem *> itemsNamed(const PageSet &pages, const QString &name)
+std::vector<PageItem> itemsNamed(const PageSet &pages, const QString &name)
 {
-    std::vector<const PageItem *> out;
+    std::vector<PageItem> out;
     for (int page = 0; page < pages.pageCount(); ++page) {
-        for (const PageItem *item : pages.itemsNamed(page, name))
-            out.push_back(item);
+        for (PageItem &item : pages.itemsNamed(page, name))
+            out.push_back(std::move(item));
     }
     return out;
 }
@@ -76,8 +76,8 @@ std::vector<const PageItem *> itemsNamed(const PageSet &pages, const QString &na
 QStringList texts(const PageSet &pages, const QString &name)
 {
     QStringList out;
-    for (const PageItem *item : itemsNamed(pages, name))
-        out << item->text;
+    for (const PageItem &item : itemsNamed(pages, name))
+        out << item.text;
     return out;
 }
 
@@ -257,11 +257,11 @@ void tst_DeboningMapLayout::columnLayouts()
             continue;
         }
         QVERIFY2(!items.empty(), qPrintable(name + QStringLiteral(" is missing")));
-        const double left = double(items.front()->x) - Margin;
+        const double left = double(items.front().x) - Margin;
         QVERIFY2(near(left, where.section(QLatin1Char('/'), 0, 0).toDouble()),
                  qPrintable(QStringLiteral("%1 at %2, expected %3").arg(name).arg(left).arg(where)));
         if (where.contains(QLatin1Char('/'))) {
-            const double width = double(items.front()->width);
+            const double width = double(items.front().width);
             QVERIFY2(
                 near(width, where.section(QLatin1Char('/'), 1).toDouble()),
                 qPrintable(QStringLiteral("%1 is %2 wide, expected %3").arg(name).arg(width).arg(where)));
@@ -269,7 +269,7 @@ void tst_DeboningMapLayout::columnLayouts()
     }
     // The last column always reaches the right edge.
     const auto box = itemsNamed(*pages, QStringLiteral("ppreclblConformePara"));
-    QVERIFY(std::fabs(double(box.front()->x + box.front()->width) - Margin - 197.378) < 0.01);
+    QVERIFY(std::fabs(double(box.front().x + box.front().width) - Margin - 197.378) < 0.01);
 }
 
 void tst_DeboningMapLayout::designLayoutComesBack()
@@ -317,10 +317,10 @@ void tst_DeboningMapLayout::legendPiecesWidths()
     MapFixture f;
     for (const bool peso : {false, true, false}) {
         f.state.ckbExibePeso = peso;
-        const auto pages = f.generate(); // the items point into these pages
+        const auto pages = f.generate();
         const auto items = itemsNamed(*pages, element);
         QVERIFY(!items.empty());
-        const double width = double(items.front()->width);
+        const double width = double(items.front().width);
         QVERIFY2(near(width, peso ? withWeight : withoutWeight), qPrintable(QString::number(width)));
     }
 }
@@ -359,7 +359,7 @@ void tst_DeboningMapLayout::headerTexts()
     for (int page = 0; page < pages->pageCount(); ++page) {
         const auto text = [&](const char *name) {
             const auto items = pages->itemsNamed(page, QString::fromLatin1(name));
-            return items.empty() ? QString() : items.front()->text;
+            return items.empty() ? QString() : items.front().text;
         };
         const QStringList printedSlaughter =
             QStringList{text("ppLblDataAbate"), text("ppLabel18"), text("ppLblDataAbateFinal")};
@@ -493,16 +493,15 @@ void tst_DeboningMapLayout::longOrderListPushesHeaderDown()
     f.state.listaOPFiltro = orders.join(QStringLiteral(", "));
     const auto longList = f.generate();
 
-    const PageItem *list = longList->itemsNamed(0, QStringLiteral("ppLblOrdemProducao")).front();
-    const PageItem *inspection = longList->itemsNamed(0, QStringLiteral("ppedtInspecaoFederal")).front();
-    const PageItem *box = longList->itemsNamed(0, QStringLiteral("pprecFiltros")).front();
-    const PageItem *bar = longList->itemsNamed(0, QStringLiteral("pprecBarraOP")).front();
-    QVERIFY(list->height >
-            2 * shortList->itemsNamed(0, QStringLiteral("ppLblOrdemProducao")).front()->height);
-    QVERIFY(inspection->y >= list->y + list->height);
-    QVERIFY(box->y + box->height >= inspection->y + inspection->height);
-    QVERIFY(bar->y >= box->y + box->height);
-    QCOMPARE(longList->itemsNamed(0, QStringLiteral("ppLblOrdemProducao")).front()->text, orders.join(", "));
+    const PageItem list = longList->itemsNamed(0, QStringLiteral("ppLblOrdemProducao")).front();
+    const PageItem inspection = longList->itemsNamed(0, QStringLiteral("ppedtInspecaoFederal")).front();
+    const PageItem box = longList->itemsNamed(0, QStringLiteral("pprecFiltros")).front();
+    const PageItem bar = longList->itemsNamed(0, QStringLiteral("pprecBarraOP")).front();
+    QVERIFY(list.height > 2 * shortList->itemsNamed(0, QStringLiteral("ppLblOrdemProducao")).front().height);
+    QVERIFY(inspection.y >= list.y + list.height);
+    QVERIFY(box.y + box.height >= inspection.y + inspection.height);
+    QVERIFY(bar.y >= box.y + box.height);
+    QCOMPARE(longList->itemsNamed(0, QStringLiteral("ppLblOrdemProducao")).front().text, orders.join(", "));
     // Back to a short list, the header is the design's again.
     f.state.listaOPFiltro = QStringLiteral("<Todas>");
     QCOMPARE(snapshot(*f.generate()), snapshot(*shortList));
@@ -551,12 +550,12 @@ void tst_DeboningMapLayout::legendGapNamedUnderTheLegend()
     if (line.isEmpty())
         return;
     // One line under the legend's totals, across the legend's width, on the same page.
-    const PageItem *under = itemsNamed(*pages, QStringLiteral("pplblLegendaDiferenca")).front();
-    const PageItem *total = itemsNamed(*pages, QStringLiteral("pprecLegendaTotal")).front();
-    QVERIFY(near(under->x, total->x));
-    QVERIFY(under->y >= total->y + total->height);
-    QVERIFY(under->y < total->y + total->height + 2.0);
-    QVERIFY(near(under->width, total->width));
+    const PageItem under = itemsNamed(*pages, QStringLiteral("pplblLegendaDiferenca")).front();
+    const PageItem total = itemsNamed(*pages, QStringLiteral("pprecLegendaTotal")).front();
+    QVERIFY(near(under.x, total.x));
+    QVERIFY(under.y >= total.y + total.height);
+    QVERIFY(under.y < total.y + total.height + 2.0);
+    QVERIFY(near(under.width, total.width));
 
     // Legend switched off: no legend, no line, no question asked.
     f.gapCalls = 0;

@@ -40,8 +40,8 @@ QStringList texts(const reporting::PageSet &pages, const QString &name)
 {
     QStringList out;
     for (int page = 0; page < pages.pageCount(); ++page)
-        for (const reporting::PageItem *item : pages.itemsNamed(page, name))
-            out << item->text;
+        for (const reporting::PageItem &item : pages.itemsNamed(page, name))
+            out << item.text;
     return out;
 }
 

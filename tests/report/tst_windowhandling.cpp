@@ -55,8 +55,8 @@ std::shared_ptr<const reporting::PageSet> previewPages(TF_RMapeamentoDesossaV6 &
 
 QString firstText(const reporting::PageSet &pages, const QString &name)
 {
-    const std::vector<const reporting::PageItem *> items = pages.itemsNamed(0, name);
-    return items.empty() ? QString() : items.front()->text;
+    const std::vector<reporting::PageItem> items = pages.itemsNamed(0, name);
+    return items.empty() ? QString() : items.front().text;
 }
 
 QAbstractButton *buttonNamed(QWidget *dialog, const QString &text)

@@ -51,15 +51,15 @@ struct LayoutFixture {
     static QList<double> tops(const r13::reporting::PageSet &pages, int page, const QString &name)
     {
         QList<double> out;
-        for (const auto *item : pages.itemsNamed(page, name))
-            out << double(item->y);
+        for (const auto &item : pages.itemsNamed(page, name))
+            out << double(item.y);
         return out;
     }
     static QStringList texts(const r13::reporting::PageSet &pages, int page, const QString &name)
     {
         QStringList out;
-        for (const auto *item : pages.itemsNamed(page, name))
-            out << item->text;
+        for (const auto &item : pages.itemsNamed(page, name))
+            out << item.text;
         return out;
     }
 };

@@ -77,7 +77,7 @@ public:
 
         PageItem alone = item;
         alone.setRect(wide);
-        m_scratch.page(0).items = {alone};
+        m_scratch.setPage(0, {alone});
         const double margin = 2.0;
         QImage image(int(std::ceil(wide.width() * s + 2 * margin)),
                      int(std::ceil(wide.height() * s + 2 * margin)), QImage::Format_ARGB32_Premultiplied);

@@ -46,7 +46,7 @@ void LayoutTest::rowsFillPagesAndPageOfPages()
         QCOMPARE(LayoutFixture::tops(*pages, page, QStringLiteral("titulo")), QList<double>{10});
     }
     // Positions are paper millimetres: the element's left plus the margin.
-    QCOMPARE(double(pages->itemsNamed(0, QStringLiteral("peso")).front()->x), 10.0);
+    QCOMPARE(double(pages->itemsNamed(0, QStringLiteral("peso")).front().x), 10.0);
 }
 
 void LayoutTest::groupKeptTogetherStartsNewPage_data()
@@ -160,13 +160,13 @@ void LayoutTest::growingMemoIsKeptTogether()
     QCOMPARE(LayoutFixture::tops(*pages, 0, QStringLiteral("peso")).size(), 5);
     const auto memo = pages->itemsNamed(1, QStringLiteral("memo"));
     QCOMPARE(int(memo.size()), 1);
-    QCOMPARE(memo.front()->text, longText);
-    QVERIFY2(memo.front()->height > 10.0f, "the memo grows with its text");
+    QCOMPARE(memo.front().text, longText);
+    QVERIFY2(memo.front().height > 10.0f, "the memo grows with its text");
     const auto rule = pages->itemsNamed(1, QStringLiteral("regra"));
     QCOMPARE(int(rule.size()), 1);
     // The rule runs the grown band's full height: down to the memo's bottom at least.
-    QVERIFY(rule.front()->y + rule.front()->height >= memo.front()->y + memo.front()->height - 0.01f);
-    QCOMPARE(rule.front()->width, 0.0f);
+    QVERIFY(rule.front().y + rule.front().height >= memo.front().y + memo.front().height - 0.01f);
+    QCOMPARE(rule.front().width, 0.0f);
 }
 
 void LayoutTest::blankForZero_data()
@@ -223,20 +223,20 @@ void LayoutTest::handlersMoveAndHideElementsInInches()
 
     auto pages = f.generate();
     QCOMPARE(headerCalls, 2); // before each page header
-    QVERIFY(qAbs(pages->itemsNamed(0, QStringLiteral("ppedtSif")).front()->x - float(10 + 60.0)) < 0.001f);
+    QVERIFY(qAbs(pages->itemsNamed(0, QStringLiteral("ppedtSif")).front().x - float(10 + 60.0)) < 0.001f);
     // The rule of six rows down the page is one stroke.
     const auto rule = pages->itemsNamed(0, QStringLiteral("pplnaPesoSif"));
     QCOMPARE(int(rule.size()), 1);
-    QCOMPARE(rule.front()->rect(), QRectF(10 + 55, 20, 0, 60));
+    QCOMPARE(rule.front().rect(), QRectF(10 + 55, 20, 0, 60));
 
     showWeight = false; // the next run takes the other layout, and back again exactly
     pages = f.generate();
-    QVERIFY(qAbs(pages->itemsNamed(0, QStringLiteral("ppedtSif")).front()->x - float(10 + 30.0)) < 0.001f);
+    QVERIFY(qAbs(pages->itemsNamed(0, QStringLiteral("ppedtSif")).front().x - float(10 + 30.0)) < 0.001f);
     QVERIFY(pages->itemsNamed(0, QStringLiteral("peso")).empty());
     QVERIFY(pages->itemsNamed(0, QStringLiteral("pplnaPesoSif")).empty());
     showWeight = true;
     pages = f.generate();
-    QVERIFY(qAbs(pages->itemsNamed(0, QStringLiteral("ppedtSif")).front()->x - float(10 + 60.0)) < 0.001f);
+    QVERIFY(qAbs(pages->itemsNamed(0, QStringLiteral("ppedtSif")).front().x - float(10 + 60.0)) < 0.001f);
 }
 
 void LayoutTest::autoSizeKeepsTheAlignedEdge()
@@ -254,12 +254,12 @@ void LayoutTest::autoSizeKeepsTheAlignedEdge()
         .setAutoSize(true);
     f.addRows(QStringLiteral("A"), 1);
     const auto pages = f.generate();
-    const PageItem *right = pages->itemsNamed(0, QStringLiteral("direita")).front();
-    const PageItem *left = pages->itemsNamed(0, QStringLiteral("esquerda")).front();
-    QVERIFY(qAbs(right->x + right->width - float(10 + 27.517)) < 0.001f);
-    QVERIFY2(right->width > 15.0f && right->width < 30.0f, "about the width of the caption at 8 pt bold");
-    QVERIFY(qAbs(left->x - float(10 + 29.104)) < 0.001f);
-    QVERIFY(left->width > right->width);
+    const PageItem right = pages->itemsNamed(0, QStringLiteral("direita")).front();
+    const PageItem left = pages->itemsNamed(0, QStringLiteral("esquerda")).front();
+    QVERIFY(qAbs(right.x + right.width - float(10 + 27.517)) < 0.001f);
+    QVERIFY2(right.width > 15.0f && right.width < 30.0f, "about the width of the caption at 8 pt bold");
+    QVERIFY(qAbs(left.x - float(10 + 29.104)) < 0.001f);
+    QVERIFY(left.width > right.width);
 }
 
 void LayoutTest::imageKeepsItsAspect()
@@ -270,11 +270,11 @@ void LayoutTest::imageKeepsItsAspect()
     f.report.pageHeader().addImage(QStringLiteral("ppImage1"), 0, 1.058, 48.948, 16.404).setImage(logo);
     f.addRows(QStringLiteral("A"), 8);
     const auto pages = f.generate();
-    const PageItem *image = pages->itemsNamed(0, QStringLiteral("ppImage1")).front();
-    QVERIFY(qAbs(image->height - 16.404f) < 0.001f);
-    QVERIFY(qAbs(image->width - 32.808f) < 0.001f);                       // 2:1 like the picture
-    QVERIFY(qAbs(image->x - float(10 + (48.948 - 32.808) / 2)) < 0.001f); // centred
-    QCOMPARE(pages->imageCount(), 1);                                     // one copy for every page
+    const PageItem image = pages->itemsNamed(0, QStringLiteral("ppImage1")).front();
+    QVERIFY(qAbs(image.height - 16.404f) < 0.001f);
+    QVERIFY(qAbs(image.width - 32.808f) < 0.001f);                       // 2:1 like the picture
+    QVERIFY(qAbs(image.x - float(10 + (48.948 - 32.808) / 2)) < 0.001f); // centred
+    QCOMPARE(pages->imageCount(), 1);                                    // one copy for every page
 }
 
 void LayoutTest::subReportRunsOverItsOwnRows()
@@ -305,7 +305,7 @@ void LayoutTest::subReportRunsOverItsOwnRows()
     auto pages = f.generate();
     const double summaryTop = 20 + 30;
     QCOMPARE(LayoutFixture::tops(*pages, 0, QStringLiteral("legenda")), QList<double>{summaryTop + 6});
-    QCOMPARE(double(pages->itemsNamed(0, QStringLiteral("legenda")).front()->x), 10 + 5.0);
+    QCOMPARE(double(pages->itemsNamed(0, QStringLiteral("legenda")).front().x), 10 + 5.0);
     QCOMPARE(LayoutFixture::texts(*pages, 0, QStringLiteral("pecas")), QStringList{QStringLiteral("3")});
     QCOMPARE(LayoutFixture::tops(*pages, 0, QStringLiteral("somaPecas")),
              QList<double>{summaryTop + 6 + 6 + 8});

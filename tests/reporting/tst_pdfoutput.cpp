@@ -440,13 +440,15 @@ void PdfOutputTest::pageRangeAndTranslucentFallback()
     auto pages = stylePages();
     PageSet translucent = *pages;
     for (int page = 0; page < translucent.pageCount(); ++page) {
-        for (PageItem &item : translucent.page(page).items) {
+        Page changed = translucent.page(page);
+        for (PageItem &item : changed.items) {
             if (translucent.style(item).fillColor == 0xffc8e0f4) {
                 ItemStyle style = translucent.style(item);
                 style.fillColor = 0x80c8e0f4;
                 item.style = quint16(translucent.addStyle(style));
             }
         }
+        translucent.setPage(page, std::move(changed.items));
     }
     const QString fallback = m_dir.filePath(QStringLiteral("translucent.pdf"));
     PdfDevice::write(translucent, fallback);
@@ -529,10 +531,12 @@ void PdfOutputTest::pipeGetsOnePdfWhenTheWriterGivesUp()
 #else
     auto demo = demo::make(8000);
     PageSet pages = *ReportGenerator(*demo.report).generate();
-    PageItem symbol = pages.page(pages.pageCount() - 1).items.front();
+    Page last = pages.page(pages.pageCount() - 1);
+    PageItem symbol = last.items.front();
     symbol.kind = PageItem::Kind::Text;
     symbol.text = QStringLiteral("Marca \u301a1\u301b"); // only faces without TrueType outlines
-    pages.page(pages.pageCount() - 1).items.push_back(symbol);
+    last.items.push_back(symbol);
+    pages.setPage(pages.pageCount() - 1, std::move(last.items));
 
     const QString fifo = m_dir.filePath(QStringLiteral("pipe"));
     const QString received = m_dir.filePath(QStringLiteral("received.pdf"));

@@ -82,7 +82,7 @@ void LayoutRun::run()
         closeGroups(0);
     printSummary();
     finishPage();
-    fillPageCounts();
+    m_pages.countPages();
 }
 
 void LayoutRun::computeBreakLevels()
@@ -315,20 +315,6 @@ void LayoutRun::newPage(int openGroups)
 {
     finishPage();
     startPage(openGroups);
-}
-
-void LayoutRun::fillPageCounts()
-{
-    const int count = m_pages.pageCount();
-    const QString total = QString::number(count);
-    for (int index = 0; index < count; ++index) {
-        for (PageItem &item : m_pages.page(index).items) {
-            if (item.pageText == PageItem::PageText::PageCount)
-                item.text = total;
-            else if (item.pageText == PageItem::PageText::PageOfPages)
-                item.text = QStringLiteral("Página %1 de %2").arg(index + 1).arg(count);
-        }
-    }
 }
 
 } // namespace r13::reporting

@@ -37,7 +37,6 @@ private:
     void startPage(int openGroups);
     void finishPage();
     void newPage(int openGroups);
-    void fillPageCounts();
 
     Report &m_report;
     PageSet &m_pages;

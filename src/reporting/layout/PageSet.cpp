@@ -1,15 +1,63 @@
 #include "reporting/layout/PageSet.h"
 
+#include "reporting/layout/PageCodec.h"
 #include "reporting/model/ReportError.h"
 
 #include <limits>
+#include <stdexcept>
 
 namespace r13::reporting {
 
+const Page PageSet::page(int index) const
+{
+    if (index < 0 || index >= pageCount())
+        throw std::out_of_range("PageSet::page: no such page");
+    Page page;
+    page.items =
+        size_t(index) < m_packed.size() ? PageCodec::unpack(m_packed[size_t(index)]) : m_openPage.items;
+    if (!m_counted)
+        return page;
+    const int count = pageCount();
+    for (PageItem &item : page.items) {
+        if (item.pageText == PageItem::PageText::PageCount)
+            item.text = QString::number(count);
+        else if (item.pageText == PageItem::PageText::PageOfPages)
+            item.text = QStringLiteral("Página %1 de %2").arg(index + 1).arg(count);
+    }
+    return page;
+}
+
 Page &PageSet::appendPage()
 {
-    m_pages.emplace_back();
-    return m_pages.back();
+    closePage();
+    m_isOpen = true;
+    return m_openPage;
+}
+
+void PageSet::setPage(int index, std::vector<PageItem> items)
+{
+    if (index < 0 || index >= pageCount())
+        throw std::out_of_range("PageSet::setPage: no such page");
+    if (size_t(index) < m_packed.size())
+        m_packed[size_t(index)] = PageCodec::pack(items);
+    else
+        m_openPage.items = std::move(items);
+}
+
+void PageSet::countPages()
+{
+    closePage();
+    m_counted = true;
+}
+
+void PageSet::closePage()
+{
+    if (!m_isOpen)
+        return;
+    m_packed.push_back(PageCodec::pack(m_openPage.items));
+    // The next page reuses the room: pages of a listing hold about as many items each.
+    m_openPage.items.clear();
+    m_isOpen = false;
 }
 
 int PageSet::addStyle(const ItemStyle &style)
@@ -44,22 +92,26 @@ int PageSet::addName(const QString &name)
     return int(m_names.size() - 1);
 }
 
-std::vector<const PageItem *> PageSet::itemsNamed(int pageIndex, const QString &elementName) const
+std::vector<PageItem> PageSet::itemsNamed(int pageIndex, const QString &elementName) const
 {
-    std::vector<const PageItem *> found;
+    std::vector<PageItem> found;
     const int index = m_nameIndex.value(elementName, -1);
     if (index < 0 || pageIndex < 0 || pageIndex >= pageCount())
         return found;
-    for (const PageItem &item : page(pageIndex).items) {
+    Page all = page(pageIndex);
+    for (PageItem &item : all.items) {
         if (int(item.name) == index)
-            found.push_back(&item);
+            found.push_back(std::move(item));
     }
     return found;
 }
 
 void PageSet::clear()
 {
-    m_pages.clear();
+    m_packed.clear();
+    m_openPage.items.clear();
+    m_isOpen = false;
+    m_counted = false;
     m_styles.clear();
     m_images.clear();
     m_names.clear();

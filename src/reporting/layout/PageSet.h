@@ -3,6 +3,7 @@
 #include "reporting/layout/PageItem.h"
 #include "reporting/model/ItemStyle.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QImage>
 #include <QSizeF>
@@ -17,6 +18,10 @@ struct Page {
 
 // A laid-out report: pages of positioned items with the styles, pictures and element names they
 // share. Every device replays it; tests read it without painting. Sizes in millimetres.
+//
+// Only the page being filled is kept as items; every page before it is packed (PageCodec) and
+// unpacked on each read, so that memory follows the report's text and not its items. A read hands
+// out a copy: hold the returned page, not a reference into it, across further reads.
 class PageSet {
 public:
     QSizeF pageSize() const { return m_pageSize; }
@@ -24,10 +29,18 @@ public:
     QString title() const { return m_title; }
     void setTitle(const QString &title) { m_title = title; }
 
-    int pageCount() const { return int(m_pages.size()); }
-    const Page &page(int index) const { return m_pages.at(size_t(index)); }
-    Page &page(int index) { return m_pages.at(size_t(index)); }
+    int pageCount() const { return int(m_packed.size()) + (m_isOpen ? 1 : 0); }
+    // Page `index` from 0, page-count texts filled in (see countPages()). Throws std::out_of_range.
+    // Const, so that changing the copy instead of the page does not compile: setPage() changes it.
+    const Page page(int index) const;
+    // Starts a page after the last one and returns it to be filled; it stays open for changes until
+    // the next appendPage() or countPages().
     Page &appendPage();
+    void setPage(int index, std::vector<PageItem> items);
+
+    // From now on the PageCount and PageOfPages texts of every page read this set's page count, as
+    // those of a finished layout do. Pages read from an archive keep the texts they were saved with.
+    void countPages();
 
     int styleCount() const { return int(m_styles.size()); }
     const ItemStyle &style(int index) const { return m_styles.at(size_t(index)); }
@@ -45,14 +58,19 @@ public:
 
     // Items of a page made by the named element, in painting order (for tests and callers that
     // read the layout).
-    std::vector<const PageItem *> itemsNamed(int pageIndex, const QString &elementName) const;
+    std::vector<PageItem> itemsNamed(int pageIndex, const QString &elementName) const;
 
     void clear();
 
 private:
+    void closePage();
+
     QSizeF m_pageSize{210.0, 297.0};
     QString m_title;
-    std::vector<Page> m_pages;
+    std::vector<QByteArray> m_packed;
+    Page m_openPage;
+    bool m_isOpen = false;
+    bool m_counted = false;
     std::vector<ItemStyle> m_styles;
     std::vector<QImage> m_images;
     QStringList m_names;
