@@ -93,7 +93,9 @@ int main(int argc, char *argv[])
         QApplication::setActiveWindow(window.get());
         if (!QTest::qWaitForWindowActive(window.get()))
             std::fprintf(stderr, "the report window did not become active\n");
+        // As a person clicks it: the click handler is what switches the filter off.
         window->cbFiltrarDataAbate()->setChecked(false);
+        window->cbFiltrarDataAbateClick(window->cbFiltrarDataAbate());
         const test::MessageCatcher messages;
         Outcome outcome;
         const test::ModalWatch watch = pageThrough(outcome);
