@@ -121,9 +121,14 @@ std::optional<bench::ChildOutcome> preview(const Folders &folders, const QString
         printLogTail(log);
         return std::nullopt;
     }
+    // The child's figures, not what its platform plug-in says on the side.
     QFile figures(log);
-    if (figures.open(QIODevice::ReadOnly))
-        std::printf("%s", figures.readAll().constData());
+    if (figures.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : figures.readAll().split('\n')) {
+            if (line.startsWith("preview_"))
+                std::printf("%s\n", line.constData());
+        }
+    }
     std::fflush(stdout);
     return run;
 }
