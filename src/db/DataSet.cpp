@@ -81,7 +81,7 @@ void DataSet::setCell(int row, int column, const QVariant &value)
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= fieldCount())
         throw DbError(QStringLiteral("Célula (%1, %2) fora do conjunto de dados.").arg(row).arg(column));
-    m_rows.at(row, column) = toStoredValue(value, m_rows.columns[size_t(column)].type);
+    m_rows.set(row, column, toStoredValue(value, m_rows.columns[size_t(column)].type));
     const auto observers = m_observers;
     for (DataSetObserver *o : observers)
         o->cellChanged(row, column);
@@ -136,7 +136,7 @@ void DataSet::clear()
         return;
     notifyAboutToReset();
     // The fields stay (with their flags), so references to them outlive a close and reopen.
-    std::vector<QVariant>().swap(m_rows.cells);
+    std::vector<ColumnCells>().swap(m_rows.cells);
     m_open = false;
     m_current = -1;
     m_eof = true;

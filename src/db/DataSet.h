@@ -52,6 +52,7 @@ public:
     void next();
     bool eof() const { return m_eof; }
 
+    // Valid until the next edit of the column.
     const QVariant &cell(int row, int column) const { return m_rows.at(row, column); }
     // A local edit, converted to the column's type; never written back to the database.
     void setCell(int row, int column, const QVariant &value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ColumnCells.h"
 #include "db/FieldType.h"
 
 #include <QString>
@@ -14,19 +15,24 @@ struct ColumnInfo {
     ColumnType type;       // after the connection's mapping rules
 };
 
-// Rows of a result held in one row-major vector of cells; a null cell is an invalid QVariant.
+// Rows of a result held column by column (see ColumnCells); a null cell is an invalid QVariant.
 // Each cell already holds the Qt type of its column's mapped type (see FieldValue.h).
 struct RowSet {
     std::vector<ColumnInfo> columns;
-    std::vector<QVariant> cells;
+    std::vector<ColumnCells> cells; // one per column once there are rows
 
     int columnCount() const { return int(columns.size()); }
-    int rowCount() const { return columns.empty() ? 0 : int(cells.size() / columns.size()); }
-    const QVariant &at(int row, int column) const
+    int rowCount() const { return cells.empty() ? 0 : cells.front().size(); }
+    // Valid until the next edit of the column.
+    const QVariant &at(int row, int column) const { return cells[size_t(column)].at(row); }
+    void set(int row, int column, const QVariant &value) { cells[size_t(column)].set(row, value); }
+    // A row of values as stored, one per column in order (rows made without a database).
+    void appendRow(const std::vector<QVariant> &values)
     {
-        return cells[size_t(row) * columns.size() + size_t(column)];
+        cells.resize(columns.size());
+        for (size_t c = 0; c < cells.size(); ++c)
+            cells[c].append(c < values.size() ? values[c] : QVariant());
     }
-    QVariant &at(int row, int column) { return cells[size_t(row) * columns.size() + size_t(column)]; }
 };
 
 // Outcome of one statement: its rows when it returns columns, else the rows it changed.

@@ -4,6 +4,7 @@
 #include "db/FieldValue.h"
 
 #include <initializer_list>
+#include <vector>
 
 // A data set filled straight from values, for tests that need no database.
 class MemoryDataSet : public r13::db::DataSet {
@@ -20,9 +21,10 @@ public:
         for (const Column &c : columns)
             set.columns.push_back({c.name, {c.type, 10, 0}, {c.type, 10, 0}});
         for (const auto &row : rows) {
-            size_t i = 0;
+            std::vector<QVariant> values;
             for (const QVariant &v : row)
-                set.cells.push_back(r13::db::toStoredValue(v, set.columns[i++].type));
+                values.push_back(r13::db::toStoredValue(v, set.columns[values.size()].type));
+            set.appendRow(values);
         }
         load(std::move(set));
     }

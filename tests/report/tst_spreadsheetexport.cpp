@@ -73,6 +73,8 @@ private Q_SLOTS:
     void tableFollowsThePaper();
     void xlsxReadBack();
     void csvReadBack();
+    void csvWrittenByRowsIsTheWholeText_data();
+    void csvWrittenByRowsIsTheWholeText();
     void csvNeutralisesFormulas_data();
     void csvNeutralisesFormulas();
     void xlsxContinuesOnFurtherSheets_data();
@@ -189,6 +191,39 @@ void tst_SpreadsheetExport::xlsxReadBack()
     QCOMPARE(cellAt(legend, 1, 0)[QStringLiteral("value")].toString(), QStringLiteral("UE - União Europeia"));
     QCOMPARE(cellAt(legend, 3, 7)[QStringLiteral("value")].toInt(), 14);
     QCOMPARE(cellAt(legend, 5, 0)[QStringLiteral("value")].toString(), QStringLiteral("3 peças não entram."));
+}
+
+void tst_SpreadsheetExport::csvWrittenByRowsIsTheWholeText_data()
+{
+    QTest::addColumn<int>("orders"); // of 40 quarters each
+
+    QTest::newRow("no row") << 0;
+    QTest::newRow("a few rows") << 1;
+    QTest::newRow("more text than one write") << 60;
+}
+
+// The file written a row at a time, in parts, is byte for byte the whole table's text.
+void tst_SpreadsheetExport::csvWrittenByRowsIsTheWholeText()
+{
+    QFETCH(int, orders);
+    MemoryRowSource rows{mapFields()};
+    for (int order = 0; order < orders; ++order)
+        addOrderRows(rows, QDate(2024, 3, 10).addDays(order / 7), 10 + order, 40);
+    RelatorioParametros p;
+    const ExportTable table = reportTable(rows, p);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mapa.csv"));
+    CsvFile file(path, reportTableHeading(p).columns);
+    int written = 0;
+    reportRows(rows, p, [&](const ExportRow &row) {
+        file.addRow(row);
+        ++written;
+    });
+    file.commit();
+    QCOMPARE(written, table.rows.size());
+    QFile read(path);
+    QVERIFY(read.open(QIODevice::ReadOnly));
+    QCOMPARE(read.readAll(), QByteArray("\xEF\xBB\xBF") + csvText(table).toUtf8());
 }
 
 void tst_SpreadsheetExport::csvReadBack()

@@ -18,6 +18,8 @@ class tst_TraceabilityExport : public QObject {
 
 private Q_SLOTS:
     void recordsFollowTheMap();
+    void fileIsTheIndentedArray_data();
+    void fileIsTheIndentedArray();
 };
 
 void tst_TraceabilityExport::recordsFollowTheMap()
@@ -67,6 +69,38 @@ void tst_TraceabilityExport::recordsFollowTheMap()
     types.sort();
     QCOMPARE(types, QStringList({"in_dt_abate=str", "in_nr_banda=int", "in_nr_lote_abate=str",
                                  "in_nr_sequencial=int", "in_peso=float"}));
+}
+
+void tst_TraceabilityExport::fileIsTheIndentedArray_data()
+{
+    QTest::addColumn<int>("quarters");
+
+    QTest::newRow("no record") << 0;
+    QTest::newRow("one record") << 1;
+    QTest::newRow("more text than one write") << 2000;
+}
+
+// Records written one at a time read as the indented array of all of them would be written.
+void tst_TraceabilityExport::fileIsTheIndentedArray()
+{
+    QFETCH(int, quarters);
+    MemoryRowSource rows{{QStringLiteral("DATA_ABATE"), QStringLiteral("SEQUENCIA_ABATE"),
+                          QStringLiteral("BANDA"), QStringLiteral("PESO"), QStringLiteral("LOTE")}};
+    for (int q = 0; q < quarters; ++q)
+        rows.appendRow({QDateTime(QDate(2024, 3, 8), QTime(9, 30)), double(1 + q / 2),
+                        q % 2 ? QStringLiteral("B") : QStringLiteral("A"), 100.125 + q, 12.0});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rastreabilidade.json"));
+    QCOMPARE(writeTraceabilityJson(path, rows).records, quarters);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QJsonParseError error{};
+    const QJsonArray records = QJsonDocument::fromJson(bytes, &error).array();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(records.size(), quarters);
+    QCOMPARE(bytes, QJsonDocument(records).toJson(QJsonDocument::Indented));
+    QCOMPARE(traceabilityRecords(rows).json, bytes);
 }
 
 QTEST_MAIN(tst_TraceabilityExport)

@@ -70,7 +70,9 @@ QList<DetailColumn> detailColumns(const RelatorioParametros &p)
 // Builds the rows, closing the order and date groups where the paper closes them.
 class ReportRows {
 public:
-    ReportRows(const QList<DetailColumn> &columns, QList<ExportRow> &out) : m_columns(columns), m_out(out) {}
+    ReportRows(const QList<DetailColumn> &columns, const ExportRowSink &out) : m_columns(columns), m_out(out)
+    {
+    }
 
     void detail(const RowReader &read, int row)
     {
@@ -86,7 +88,7 @@ public:
                                ? QVariant()
                                : value);
         }
-        m_out << line;
+        m_out(line);
         const double weight = read(row, QStringLiteral("PESO")).toDouble();
         for (Total *t : {&m_order, &m_date, &m_all}) {
             ++t->pieces;
@@ -131,27 +133,32 @@ private:
         const int weight = indexOf(QStringLiteral("Peso (kg)"));
         if (weight >= 0)
             line.cells[weight] = t.weight;
-        m_out << line;
+        m_out(line);
         t = Total();
     }
 
     const QList<DetailColumn> &m_columns;
-    QList<ExportRow> &m_out;
+    const ExportRowSink &m_out;
     Total m_order, m_date, m_all;
 };
 
 } // namespace
 
-ExportTable reportTable(const reporting::RowSource &rows, const RelatorioParametros &parametros)
+ExportTable reportTableHeading(const RelatorioParametros &parametros)
 {
     ExportTable table;
     table.name = QStringLiteral("Relatório");
-    const QList<DetailColumn> columns = detailColumns(parametros);
-    for (const DetailColumn &c : columns)
+    for (const DetailColumn &c : detailColumns(parametros))
         table.columns << ExportColumn{c.header, c.kind};
+    return table;
+}
 
+void reportRows(const reporting::RowSource &rows, const RelatorioParametros &parametros,
+                const ExportRowSink &sink)
+{
+    const QList<DetailColumn> columns = detailColumns(parametros);
     const RowReader read(rows);
-    ReportRows out(columns, table.rows);
+    ReportRows out(columns, sink);
     const auto orderKey = [&](int row) {
         return QVariantList{read(row, QStringLiteral("DATA_ENTRADA")),
                             read(row, QStringLiteral("OP_DESCRICAO")), read(row, QStringLiteral("OP"))};
@@ -167,6 +174,12 @@ ExportTable reportTable(const reporting::RowSource &rows, const RelatorioParamet
             out.closeDate(date);
     }
     out.closeAll();
+}
+
+ExportTable reportTable(const reporting::RowSource &rows, const RelatorioParametros &parametros)
+{
+    ExportTable table = reportTableHeading(parametros);
+    reportRows(rows, parametros, [&table](const ExportRow &row) { table.rows << row; });
     return table;
 }
 

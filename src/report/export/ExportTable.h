@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 namespace r13::reporting {
 class RowSource;
@@ -41,9 +42,17 @@ struct ExportTable {
     QStringList notes; // lines printed under the table (the legend's reconciliation)
 };
 
+// Takes the rows of a table one at a time, in order; what it throws stops the rows.
+using ExportRowSink = std::function<void(const ExportRow &row)>;
+
 // The report rows as printed with the window's print options (weight and time columns shown or
 // not), grouped by entry date and order with their totals, and the overall total last.
 ExportTable reportTable(const reporting::RowSource &rows, const RelatorioParametros &parametros);
+// The same table in parts: its name and columns, then its rows handed to `sink` as they are made,
+// none kept (a year of quarters is too much to hold twice).
+ExportTable reportTableHeading(const RelatorioParametros &parametros);
+void reportRows(const reporting::RowSource &rows, const RelatorioParametros &parametros,
+                const ExportRowSink &sink);
 
 // The legend as printed: one row per qualification, pieces and (when shown) weight per kind of
 // quarter and overall, blank for zero in the three kinds, and its totals line; `gapLine` (the text

@@ -2,6 +2,12 @@
 
 #include "report/export/ExportTable.h"
 
+#include <memory>
+
+namespace r13::reporting {
+class SafeFileWriter;
+}
+
 namespace r13::report {
 
 // Writes tables for spreadsheets. Each file is written whole or not at all: an error leaves the
@@ -18,6 +24,29 @@ inline constexpr int kXlsxRowsPerSheet = 1048576;
 // holds (32,767 characters) fails the workbook with a message; a NUL in a text becomes U+FFFD.
 void writeXlsx(const QString &path, const QList<ExportTable> &sheets, int rowsPerSheet = kXlsxRowsPerSheet);
 
+// The same workbook built a row at a time: rows go to scratch files as they come, so a table is
+// never held whole. Nothing reaches `path` before commit(); a workbook dropped without it leaves
+// the target as it was and its scratch files go.
+class XlsxWorkbook {
+public:
+    explicit XlsxWorkbook(const QString &path, int rowsPerSheet = kXlsxRowsPerSheet);
+    ~XlsxWorkbook();
+    XlsxWorkbook(const XlsxWorkbook &) = delete;
+    XlsxWorkbook &operator=(const XlsxWorkbook &) = delete;
+
+    // A table's sheet, its name and columns from `heading` (its rows and notes are not read).
+    void beginTable(const ExportTable &heading);
+    void addRow(const ExportRow &row);
+    void endTable(const QStringList &notes);
+    void addTable(const ExportTable &table);
+    // Finishes the workbook and writes it to the target.
+    void commit();
+
+private:
+    struct State;
+    std::unique_ptr<State> m;
+};
+
 // Whether this build can write .xlsx (it needs libxlsxwriter).
 bool canWriteXlsx();
 
@@ -25,6 +54,28 @@ bool canWriteXlsx();
 // fields, CRLF line ends, fields quoted when needed with quotes doubled, numbers with the decimal
 // comma and no thousands separator, dates "dd/mm/yyyy", times "hh:mm:ss". Notes are not written.
 void writeCsv(const QString &path, const ExportTable &table);
+
+// The same file written a row at a time. The target is opened at once (one that cannot be written
+// fails before any row is read) and replaced only by commit().
+class CsvFile {
+public:
+    CsvFile(const QString &path, const QList<ExportColumn> &columns);
+    ~CsvFile();
+    CsvFile(const CsvFile &) = delete;
+    CsvFile &operator=(const CsvFile &) = delete;
+
+    void addRow(const ExportRow &row);
+    void commit();
+
+private:
+    void flushText();
+    void write(const QByteArray &bytes);
+
+    std::unique_ptr<reporting::SafeFileWriter> m_file;
+    QList<ExportColumn> m_columns;
+    QString m_text; // lines not yet written
+    bool m_failed = false;
+};
 
 // The CSV text of `table` (what writeCsv writes, without the byte-order mark).
 QString csvText(const ExportTable &table);

@@ -6,10 +6,11 @@
 #include "reporting/model/RowSource.h"
 #include "reporting/output/SafeFileWriter.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QVariantMap>
-#include <optional>
+#include <functional>
+#include <stdexcept>
 
 namespace r13::report {
 
@@ -35,12 +36,61 @@ QVariant sideNumber(const QVariant &side)
 
 namespace {
 
-QJsonArray recordArray(const reporting::RowSource &rows, TraceabilityRecords &out)
+// The records as QJsonDocument writes an indented array of them, one record at a time: "[", each
+// object one level in, "," between them, "]". A year of quarters is never held as one array.
+class RecordWriter {
+public:
+    using Sink = std::function<void(const QByteArray &bytes)>;
+    explicit RecordWriter(Sink sink) : m_sink(std::move(sink)) { m_text = "[\n"; }
+
+    void add(const QJsonObject &record)
+    {
+        if (m_any)
+            m_text += ",\n";
+        m_any = true;
+        const QByteArray object = QJsonDocument(record).toJson(QJsonDocument::Indented);
+        // Line by line one level in; the object's own text ends with a line break.
+        qsizetype start = 0;
+        while (start < object.size()) {
+            qsizetype end = object.indexOf('\n', start);
+            if (end < 0)
+                end = object.size();
+            m_text += "    ";
+            m_text += object.mid(start, end - start);
+            if (end + 1 < object.size())
+                m_text += '\n';
+            start = end + 1;
+        }
+        if (m_text.size() >= BufferedBytes)
+            flush();
+    }
+
+    void finish()
+    {
+        m_text += m_any ? "\n]\n" : "]\n";
+        flush();
+    }
+
+private:
+    static constexpr qsizetype BufferedBytes = 1 << 16;
+
+    void flush()
+    {
+        m_sink(m_text);
+        m_text.clear();
+    }
+
+    Sink m_sink;
+    QByteArray m_text;
+    bool m_any = false;
+};
+
+// Every record of `rows` in order to `writer`; counts in `out`.
+void writeRecords(const reporting::RowSource &rows, RecordWriter &writer, TraceabilityRecords &out)
 {
     // The maps live from the library's load to its unload; building is harmless when they exist.
     fieldmaps::buildFieldMaps();
     const fieldmaps::FieldMap &map = *fieldmaps::ListaCarcacaPesoLote;
-    QJsonArray records;
     for (int row = 0; row < rows.rowCount(); ++row) {
         const QVariant sequence = field(rows, row, "SEQUENCIA_ABATE");
         if (sequence.isNull()) {
@@ -52,22 +102,10 @@ QJsonArray recordArray(const reporting::RowSource &rows, TraceabilityRecords &ou
                                  {QStringLiteral("CARCACA"), sideNumber(field(rows, row, "BANDA"))},
                                  {QStringLiteral("PESO"), field(rows, row, "PESO")},
                                  {QStringLiteral("ID_LOTE_ECOTRACE"), field(rows, row, "LOTE")}};
-        records.append(fieldmaps::recordFromRow(map, values));
+        writer.add(fieldmaps::recordFromRow(map, values));
         ++out.records;
     }
-    return records;
-}
-
-QByteArray jsonText(const QJsonArray &records)
-{
-    return QJsonDocument(records).toJson(QJsonDocument::Indented);
-}
-
-void writeText(reporting::SafeFileWriter &file, const QByteArray &json)
-{
-    if (file.device()->write(json) != json.size())
-        file.fail(file.device()->errorString());
-    file.commit();
+    writer.finish();
 }
 
 } // namespace
@@ -75,32 +113,32 @@ void writeText(reporting::SafeFileWriter &file, const QByteArray &json)
 TraceabilityRecords traceabilityRecords(const reporting::RowSource &rows)
 {
     TraceabilityRecords out;
-    out.json = jsonText(recordArray(rows, out));
+    QByteArray json;
+    RecordWriter writer([&json](const QByteArray &bytes) { json += bytes; });
+    writeRecords(rows, writer, out);
+    out.json = std::move(json);
     return out;
 }
 
-TraceabilityRecords writeTraceabilityJson(const QString &path, const reporting::RowSource &rows,
-                                          const AsideRunner &aside)
+TraceabilityRecords writeTraceabilityJson(const QString &path, const reporting::RowSource &rows)
 {
     // A target that cannot be written fails before the rows are read.
-    std::optional<reporting::SafeFileWriter> file(std::in_place, path);
+    reporting::SafeFileWriter file(path);
+    bool failed = false;
+    RecordWriter writer([&file, &failed](const QByteArray &bytes) {
+        // After a short write the file fails on commit with the first reason.
+        if (!failed && file.device()->write(bytes) != bytes.size()) {
+            failed = true;
+            file.fail(file.device()->errorString());
+        }
+    });
     TraceabilityRecords out;
-    QJsonArray records;
     try {
-        records = recordArray(rows, out);
+        writeRecords(rows, writer, out);
     } catch (const std::invalid_argument &error) {
         throw reporting::ReportError(QString::fromStdString(error.what()));
     }
-    if (aside) {
-        file.reset();
-        aside([path, records] {
-            reporting::SafeFileWriter target(path);
-            writeText(target, jsonText(records));
-        });
-        return out;
-    }
-    out.json = jsonText(records);
-    writeText(*file, out.json);
+    file.commit();
     return out;
 }
 

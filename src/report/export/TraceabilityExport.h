@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 
 namespace r13::reporting {
 class RowSource;
@@ -28,11 +27,8 @@ struct TraceabilityRecords {
 // Throws std::invalid_argument for a value the map's type cannot take.
 TraceabilityRecords traceabilityRecords(const reporting::RowSource &rows);
 
-// Writes them to `path`, whole or not at all; throws reporting::ReportError. The rows are read
-// here; turning the records into text and writing it is given to `aside` when it is set (it may
-// run that on another thread; the returned json is then empty).
-using AsideRunner = std::function<void(std::function<void()> work)>;
-TraceabilityRecords writeTraceabilityJson(const QString &path, const reporting::RowSource &rows,
-                                          const AsideRunner &aside = {});
+// Writes them to `path` as they are read, whole or not at all (the returned json stays empty);
+// throws reporting::ReportError, and what reading the rows throws stops the file.
+TraceabilityRecords writeTraceabilityJson(const QString &path, const reporting::RowSource &rows);
 
 } // namespace r13::report

@@ -98,27 +98,35 @@ QString DeboningMapRun::legendGapText()
     return legendGapLine(report, legend, queryLegendGaps(m_data->Q_Relatorio.connection(), m_request));
 }
 
+// The rows go to the files as they are read, never held as a table: a year of quarters would
+// double the memory the report holds.
 void DeboningMapRun::writeSpreadsheet(const QString &path, const OutputSteps &steps)
 {
-    QList<ExportTable> sheets{reportTable(SteppedRows(m_data->ppBDEPipeline1, steps), m_request)};
+    auto book = std::make_shared<XlsxWorkbook>(path);
+    book->beginTable(reportTableHeading(m_request));
+    reportRows(SteppedRows(m_data->ppBDEPipeline1, steps), m_request,
+               [&book](const ExportRow &row) { book->addRow(row); });
+    book->endTable({});
     if (m_request.CkB_ExibirLegenda) {
         const QString gap = legendGapText();
         if (m_data->ppBDEPipeline2.rowCount() > 0)
-            sheets << legendTable(m_data->ppBDEPipeline2, m_request, gap);
+            book->addTable(legendTable(m_data->ppBDEPipeline2, m_request, gap));
     }
-    runAside(steps, [path, sheets = std::move(sheets)] { writeXlsx(path, sheets); });
+    // Packing the workbook cannot stop now and then.
+    runAside(steps, [book] { book->commit(); });
 }
 
 void DeboningMapRun::writeCsv(const QString &path, const OutputSteps &steps)
 {
-    runAside(steps, [path, table = reportTable(SteppedRows(m_data->ppBDEPipeline1, steps), m_request)] {
-        report::writeCsv(path, table);
-    });
+    CsvFile file(path, reportTableHeading(m_request).columns);
+    reportRows(SteppedRows(m_data->ppBDEPipeline1, steps), m_request,
+               [&file](const ExportRow &row) { file.addRow(row); });
+    file.commit();
 }
 
 void DeboningMapRun::writeTraceability(const QString &path, const OutputSteps &steps)
 {
-    writeTraceabilityJson(path, SteppedRows(m_data->ppBDEPipeline1, steps), steps.aside);
+    writeTraceabilityJson(path, SteppedRows(m_data->ppBDEPipeline1, steps));
 }
 
 } // namespace r13::report

@@ -19,9 +19,9 @@ namespace r13::report {
 class DeboningMapData;
 class DeboningMapReport;
 
-// How a window's file outputs run. `step` hears the rows read for the file now and then (what it
-// throws stops the output, no file is written); `aside` runs the writing of the file, which
-// cannot stop now and then, maybe on a thread of its own (it owns what it touches). Empty: inline.
+// How a window's file outputs run. `step` hears the rows written to the file now and then (what it
+// throws stops the output, no file is written); `aside` runs what cannot stop now and then (packing
+// a workbook), maybe on a thread of its own (it owns what it touches). Empty: inline.
 struct OutputSteps {
     std::function<void(qint64 done, qint64 total)> step;
     std::function<void(std::function<void()> work)> aside;

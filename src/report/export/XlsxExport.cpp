@@ -1,16 +1,12 @@
-#include "report/export/SpreadsheetExport.h"
-
 #include "db/DayNumber.h"
-#include "formats/DateTexts.h"
 #include "platform/ScratchFile.h"
+#include "report/export/ExportCells.h"
+#include "report/export/SpreadsheetExport.h"
 #include "reporting/model/ReportError.h"
 #include "reporting/output/SafeFileWriter.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
-#include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
 #include <cmath>
@@ -23,107 +19,30 @@
 
 namespace r13::report {
 
-namespace {
-
-int decimalsOf(CellKind kind)
+void writeXlsx(const QString &path, const QList<ExportTable> &sheets, int rowsPerSheet)
 {
-    return kind == CellKind::Weight ? 3 : 0;
+    XlsxWorkbook book(path, rowsPerSheet);
+    for (const ExportTable &table : sheets)
+        book.addTable(table);
+    book.commit();
 }
 
-bool isNumber(const QVariant &value)
+void XlsxWorkbook::addTable(const ExportTable &table)
 {
-    bool ok = false;
-    value.toDouble(&ok);
-    return ok && value.userType() != QMetaType::QString;
-}
-
-// The cell as text, the way the paper prints it.
-QString cellText(const QVariant &value, CellKind kind)
-{
-    if (value.isNull())
-        return QString();
-    if (value.userType() == QMetaType::QDate)
-        return formats::formatDate(value.toDate());
-    if (value.userType() == QMetaType::QTime)
-        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
-    if (isNumber(value)) {
-        const int decimals = decimalsOf(kind);
-        QString text = QLocale::c().toString(value.toDouble(), 'f', decimals);
-        return text.replace(QLatin1Char('.'), QLatin1Char(','));
-    }
-    return value.toString();
-}
-
-bool isPlainNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+([.,][0-9]+)?$"));
-    return number.match(text).hasMatch();
-}
-
-// A database text that a spreadsheet would take for a formula (starting with "=", "+", "-", "@",
-// a tab or a carriage return) gets the apostrophe that marks a cell as text. A plain number
-// written as text ("-12") computes nothing and stays as it is.
-QString neutralised(const QString &text)
-{
-    static const QString starts = QStringLiteral("=+-@\t\r");
-    if (text.isEmpty() || !starts.contains(text.front()) || isPlainNumber(text))
-        return text;
-    return QLatin1Char('\'') + text;
-}
-
-bool isText(const QVariant &value)
-{
-    return !value.isNull() && value.userType() != QMetaType::QDate && value.userType() != QMetaType::QTime &&
-           !isNumber(value);
-}
-
-QString csvField(const QString &text)
-{
-    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-} // namespace
-
-QString csvText(const ExportTable &table)
-{
-    QString out;
-    QStringList fields;
-    for (const ExportColumn &c : table.columns)
-        fields << csvField(c.header);
-    out += fields.join(QLatin1Char(';')) + QStringLiteral("\r\n");
-    for (const ExportRow &row : table.rows) {
-        fields.clear();
-        for (int i = 0; i < table.columns.size(); ++i) {
-            const QVariant value = row.cells.value(i);
-            const QString text = cellText(value, table.columns.at(i).kind);
-            fields << csvField(isText(value) ? neutralised(text) : text);
-        }
-        out += fields.join(QLatin1Char(';')) + QStringLiteral("\r\n");
-    }
-    return out;
-}
-
-void writeCsv(const QString &path, const ExportTable &table)
-{
-    reporting::SafeFileWriter file(path);
-    QByteArray bytes("\xEF\xBB\xBF");
-    bytes += csvText(table).toUtf8();
-    if (file.device()->write(bytes) != bytes.size())
-        file.fail(file.device()->errorString());
-    file.commit();
+    beginTable(table);
+    for (const ExportRow &row : table.rows)
+        addRow(row);
+    endTable(table.notes);
 }
 
 #ifdef R13_HAVE_XLSXWRITER
 
 namespace {
 
-struct WorkbookCloser {
-    void operator()(lxw_workbook *book) const { workbook_close(book); }
+// A workbook dropped half-way is freed without being written: closing it would pack every row
+// written so far into a file nobody reads.
+struct WorkbookFree {
+    void operator()(lxw_workbook *book) const { lxw_workbook_free(book); }
 };
 
 [[noreturn]] void xlsxFailed(const QString &path, const QString &reason)
@@ -197,7 +116,7 @@ lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t r, lxw_col_t c, const QVaria
     if (value.userType() == QMetaType::QTime)
         return worksheet_write_number(sheet, r, c, value.toTime().msecsSinceStartOfDay() / 86400000.0,
                                       f.time);
-    if (isNumber(value)) {
+    if (cells::isNumber(value)) {
         lxw_format *format = kind == CellKind::Weight ? (total ? f.totalWeight : f.weight)
                              : total                  ? f.totalInteger
                                                       : f.integer;
@@ -215,29 +134,30 @@ lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t r, lxw_col_t c, const QVaria
 // and the notes come after the last row, on the last sheet. Every call of the library is checked.
 class TableWriter {
 public:
-    TableWriter(const QString &path, lxw_workbook *book, const ExportTable &table, const Formats &f,
+    TableWriter(const QString &path, lxw_workbook *book, const ExportTable &heading, const Formats &f,
                 int rowsPerSheet)
-        : m_path(path), m_book(book), m_table(table), m_f(f),
+        : m_path(path), m_book(book), m_name(heading.name), m_columns(heading.columns), m_f(f),
           m_rowsPerSheet(lxw_row_t(std::max(rowsPerSheet, 2)))
     {
+        startSheet();
     }
 
-    void write()
+    void add(const ExportRow &line)
     {
-        startSheet();
-        for (const ExportRow &row : m_table.rows) {
-            const lxw_row_t r = nextRow();
-            for (int c = 0; c < m_table.columns.size(); ++c) {
-                const QVariant value = row.cells.value(c);
-                const CellKind kind = m_table.columns.at(c).kind;
-                check(writeCell(m_sheet, r, lxw_col_t(c), value, kind, row.total, m_f), r, lxw_col_t(c),
-                      value);
-                m_widths[c] = std::max<int>(m_widths[c], int(cellText(value, kind).size()) + 2);
-            }
+        const lxw_row_t r = nextRow();
+        for (int c = 0; c < m_columns.size(); ++c) {
+            const QVariant value = line.cells.value(c);
+            const CellKind kind = m_columns.at(c).kind;
+            check(writeCell(m_sheet, r, lxw_col_t(c), value, kind, line.total, m_f), r, lxw_col_t(c), value);
+            m_widths[c] = std::max<int>(m_widths[c], int(cells::cellText(value, kind).size()) + 2);
         }
-        if (!m_table.notes.isEmpty() && m_row < m_rowsPerSheet)
+    }
+
+    void end(const QStringList &notes)
+    {
+        if (!notes.isEmpty() && m_row < m_rowsPerSheet)
             ++m_row; // an empty row before the notes, unless a new sheet starts anyway
-        for (const QString &note : m_table.notes) {
+        for (const QString &note : notes) {
             const lxw_row_t r = nextRow();
             check(worksheet_write_string(m_sheet, r, 0, cellString(note).constData(), m_f.note), r, 0, note);
         }
@@ -248,21 +168,21 @@ private:
     QString sheetName() const
     {
         if (m_sheets == 1)
-            return m_table.name.left(31);
+            return m_name.left(31);
         const QString suffix = QStringLiteral(" (%1)").arg(m_sheets);
-        return m_table.name.left(31 - suffix.size()) + suffix;
+        return m_name.left(31 - suffix.size()) + suffix;
     }
 
     void startSheet()
     {
         ++m_sheets;
-        m_name = sheetName();
-        m_sheet = workbook_add_worksheet(m_book, cellString(m_name).constData());
+        m_sheetName = sheetName();
+        m_sheet = workbook_add_worksheet(m_book, cellString(m_sheetName).constData());
         if (!m_sheet)
-            throw reporting::ReportError(QStringLiteral("Nome de planilha inválido: %1").arg(m_name));
-        m_widths = QVector<int>(m_table.columns.size(), 6);
-        for (int c = 0; c < m_table.columns.size(); ++c) {
-            const QString &header = m_table.columns.at(c).header;
+            throw reporting::ReportError(QStringLiteral("Nome de planilha inválido: %1").arg(m_sheetName));
+        m_widths = QVector<int>(m_columns.size(), 6);
+        for (int c = 0; c < m_columns.size(); ++c) {
+            const QString &header = m_columns.at(c).header;
             check(
                 worksheet_write_string(m_sheet, 0, lxw_col_t(c), cellString(header).constData(), m_f.header),
                 0, lxw_col_t(c), header);
@@ -274,7 +194,7 @@ private:
 
     void finishSheet()
     {
-        for (int c = 0; c < m_table.columns.size(); ++c) {
+        for (int c = 0; c < m_columns.size(); ++c) {
             const lxw_error error =
                 worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), std::min(m_widths[c], 70), nullptr);
             if (error != LXW_NO_ERROR)
@@ -298,7 +218,7 @@ private:
         char cell[LXW_MAX_CELL_NAME_LENGTH];
         lxw_rowcol_to_cell(cell, r, c);
         const QString where =
-            QStringLiteral("célula %1 da aba \"%2\"").arg(QString::fromLatin1(cell), m_name);
+            QStringLiteral("célula %1 da aba \"%2\"").arg(QString::fromLatin1(cell), m_sheetName);
         if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
             xlsxFailed(m_path,
                        QStringLiteral("o texto da %1 tem %2 caracteres, e uma célula de planilha guarda no "
@@ -312,11 +232,12 @@ private:
 
     const QString m_path;
     lxw_workbook *m_book;
-    const ExportTable &m_table;
+    const QString m_name;
+    const QList<ExportColumn> m_columns;
     const Formats &m_f;
     const lxw_row_t m_rowsPerSheet;
     lxw_worksheet *m_sheet = nullptr;
-    QString m_name;
+    QString m_sheetName;
     int m_sheets = 0;
     lxw_row_t m_row = 0;
     QVector<int> m_widths;
@@ -324,64 +245,102 @@ private:
 
 } // namespace
 
-bool canWriteXlsx()
-{
-    return true;
-}
-
 // The library writes only to a file name of its own: the workbook goes to a private temporary
 // folder and its bytes reach the target through the same whole-or-nothing writer as every file.
 // Rows go to disk as they are written (constant memory), into that same private folder, and the
 // library removes its scratch files as it closes them. A run killed half-way leaves that folder;
 // the next export removes it.
-void writeXlsx(const QString &path, const QList<ExportTable> &sheets, int rowsPerSheet)
-{
-    reporting::SafeFileWriter file(path);
+struct XlsxWorkbook::State {
+    QString path;
+    int rowsPerSheet = kXlsxRowsPerSheet;
+    // Declared before the workbook, so the workbook goes first and its scratch files with it.
     std::optional<platform::ScratchFile> scratchFolder;
+    QString scratch;
+    QByteArray tmp;
+    std::unique_ptr<lxw_workbook, WorkbookFree> book;
+    Formats formats{};
+    std::unique_ptr<TableWriter> table;
+};
+
+XlsxWorkbook::XlsxWorkbook(const QString &path, int rowsPerSheet) : m(std::make_unique<State>())
+{
+    m->path = path;
+    m->rowsPerSheet = rowsPerSheet;
     try {
-        scratchFolder.emplace(QDir::tempPath(), QStringLiteral("r13-planilha"), QString(),
-                              platform::ScratchFile::Kind::Folder);
+        m->scratchFolder.emplace(QDir::tempPath(), QStringLiteral("r13-planilha"), QString(),
+                                 platform::ScratchFile::Kind::Folder);
     } catch (const std::runtime_error &error) {
         xlsxFailed(path, QString::fromStdString(error.what()));
     }
-    const QDir work(scratchFolder->path());
-    const QString scratch = work.filePath(QStringLiteral("planilha.xlsx"));
-    {
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE;
-        const QByteArray tmp = work.path().toLocal8Bit();
-        options.tmpdir = const_cast<char *>(tmp.constData());
-        lxw_workbook *book = workbook_new_opt(scratch.toLocal8Bit().constData(), &options);
-        if (!book)
-            xlsxFailed(path, QStringLiteral("a biblioteca de planilhas não abriu o arquivo."));
-        std::unique_ptr<lxw_workbook, WorkbookCloser> owner(book);
-        const Formats formats = makeFormats(book, path);
-        for (const ExportTable &table : sheets)
-            TableWriter(path, book, table, formats, rowsPerSheet).write();
-        const lxw_error error = workbook_close(owner.release());
-        if (error != LXW_NO_ERROR)
-            xlsxFailed(path, QString::fromUtf8(lxw_strerror(error)));
-    }
-    QFile written(scratch);
+    const QDir work(m->scratchFolder->path());
+    m->scratch = work.filePath(QStringLiteral("planilha.xlsx"));
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    m->tmp = work.path().toLocal8Bit();
+    options.tmpdir = m->tmp.data();
+    m->book.reset(workbook_new_opt(m->scratch.toLocal8Bit().constData(), &options));
+    if (!m->book)
+        xlsxFailed(path, QStringLiteral("a biblioteca de planilhas não abriu o arquivo."));
+    m->formats = makeFormats(m->book.get(), path);
+}
+
+XlsxWorkbook::~XlsxWorkbook() = default;
+
+void XlsxWorkbook::beginTable(const ExportTable &heading)
+{
+    m->table = std::make_unique<TableWriter>(m->path, m->book.get(), heading, m->formats, m->rowsPerSheet);
+}
+
+void XlsxWorkbook::addRow(const ExportRow &row)
+{
+    m->table->add(row);
+}
+
+void XlsxWorkbook::endTable(const QStringList &notes)
+{
+    m->table->end(notes);
+    m->table.reset();
+}
+
+void XlsxWorkbook::commit()
+{
+    reporting::SafeFileWriter file(m->path);
+    const lxw_error error = workbook_close(m->book.release());
+    if (error != LXW_NO_ERROR)
+        xlsxFailed(m->path, QString::fromUtf8(lxw_strerror(error)));
+    QFile written(m->scratch);
     if (!written.open(QIODevice::ReadOnly))
-        xlsxFailed(path, written.errorString());
+        xlsxFailed(m->path, written.errorString());
     const QByteArray bytes = written.readAll();
     if (file.device()->write(bytes) != bytes.size())
         file.fail(file.device()->errorString());
     file.commit();
 }
 
+bool canWriteXlsx()
+{
+    return true;
+}
+
 #else
+
+struct XlsxWorkbook::State {};
+
+XlsxWorkbook::XlsxWorkbook(const QString &, int)
+{
+    throw reporting::ReportError(
+        QStringLiteral("Esta instalação não grava planilhas .xlsx; use a exportação em CSV."));
+}
+
+XlsxWorkbook::~XlsxWorkbook() = default;
+void XlsxWorkbook::beginTable(const ExportTable &) {}
+void XlsxWorkbook::addRow(const ExportRow &) {}
+void XlsxWorkbook::endTable(const QStringList &) {}
+void XlsxWorkbook::commit() {}
 
 bool canWriteXlsx()
 {
     return false;
-}
-
-void writeXlsx(const QString &, const QList<ExportTable> &, int)
-{
-    throw reporting::ReportError(
-        QStringLiteral("Esta instalação não grava planilhas .xlsx; use a exportação em CSV."));
 }
 
 #endif
