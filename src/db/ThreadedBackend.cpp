@@ -80,9 +80,30 @@ void runHook(const QString &sql)
         hook(sql);
 }
 
+// Cells fewer than this are freed at once.
+constexpr size_t ReleaseAsideFrom = 65536;
+
+// A release's thread; one still running at the process's end is left to it.
+struct ReleaseThread {
+    ReleaseThread(std::thread t, std::shared_ptr<std::atomic<bool>> ended)
+        : thread(std::move(t)), done(std::move(ended))
+    {
+    }
+    ReleaseThread(ReleaseThread &&) = default;
+    ReleaseThread &operator=(ReleaseThread &&) = default;
+    ~ReleaseThread()
+    {
+        if (thread.joinable())
+            thread.detach();
+    }
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+};
+
 struct LeftThreads {
     std::mutex mutex;
     std::vector<std::shared_ptr<StatementThread>> threads;
+    std::vector<ReleaseThread> releases;
 };
 
 LeftThreads &leftThreads()
@@ -223,17 +244,46 @@ void ThreadedBackend::setStatementHook(StatementHook hook)
     h.hook = std::move(hook);
 }
 
+void releaseAside(std::vector<QVariant> &&cells)
+{
+    if (cells.size() < ReleaseAsideFrom) {
+        std::vector<QVariant>().swap(cells);
+        return;
+    }
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread release([cells = std::move(cells), done]() mutable {
+        std::vector<QVariant>().swap(cells);
+        *done = true;
+    });
+    LeftThreads &left = leftThreads();
+    const std::lock_guard lock(left.mutex);
+    // Those already ended are joined now, so a long session keeps no ended threads.
+    for (auto it = left.releases.begin(); it != left.releases.end();) {
+        if (*it->done) {
+            it->thread.join();
+            it = left.releases.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    left.releases.emplace_back(std::move(release), std::move(done));
+}
+
 void waitForStatementThreads()
 {
     std::vector<std::shared_ptr<StatementThread>> threads;
+    std::vector<ReleaseThread> releases;
     {
         LeftThreads &left = leftThreads();
         const std::lock_guard lock(left.mutex);
         threads.swap(left.threads);
+        releases.swap(left.releases);
     }
     for (const std::shared_ptr<StatementThread> &t : threads)
         if (t->thread.joinable())
             t->thread.join();
+    for (ReleaseThread &r : releases)
+        r.thread.join();
 }
 
 } // namespace r13::db

@@ -2,8 +2,10 @@
 
 #include "db/Backend.h"
 
+#include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace r13::db {
 
@@ -44,8 +46,12 @@ private:
     std::shared_ptr<StatementThread> m_thread;
 };
 
+// Frees a large result's cells on a thread of its own: on a month they take a window's thread a
+// tenth of a second or more. Small ones go at once.
+void releaseAside(std::vector<QVariant> &&cells);
+
 // Waits until every thread of a connection closed while its statement still ran has ended, its
-// connection closed (before the library stops).
+// connection closed, and every release has ended (before the library stops).
 void waitForStatementThreads();
 
 } // namespace r13::db
