@@ -6,6 +6,7 @@
 #include "db/OracleConnectOptions.h"
 #include "db/QtSqlBackend.h"
 #include "db/SqliteProblem.h"
+#include "db/ThreadedBackend.h"
 #include "suitedb/EmbeddedSession.h"
 
 #include <QDir>
@@ -72,6 +73,102 @@ QString missingDriverMessage(const QString &server, const QString &driver)
         .arg(server, driver);
 }
 
+std::unique_ptr<Backend> openEmbedded(const QString &name, const ConnectionParams &params,
+                                      const QString &path)
+{
+    if (path.trimmed().isEmpty())
+        throw DbError(QStringLiteral("Caminho do banco de dados não informado."));
+    const QFileInfo file(path);
+    // QSQLITE would create an empty database in place of a missing one.
+    if (!file.exists())
+        throw DbError(
+            QStringLiteral("Banco de dados não encontrado: %1").arg(QDir::toNativeSeparators(path)));
+    if (!file.isFile())
+        throw DbError(QStringLiteral("O caminho do banco de dados não é um arquivo: %1")
+                          .arg(QDir::toNativeSeparators(path)));
+
+    const QString password = params.value(ConnectionParams::Password);
+    RegistrationGuard guard(name);
+    sqlite3 *handle = nullptr;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        // mode=rw: never create the file, even if it vanished since the check above.
+        db.setDatabaseName(QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                           QStringLiteral("?mode=rw"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        if (!db.open()) {
+            const QString text = db.lastError().text();
+            const QString problem = sqliteProblem(db.lastError().nativeErrorCode().toInt());
+            throw DbError(QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
+                              .arg(QDir::toNativeSeparators(path), problem.isEmpty() ? text : problem),
+                          text);
+        }
+        handle = sqliteHandleOf(db);
+        if (!handle)
+            throw DbError(QStringLiteral("O driver QSQLITE não expõe o banco de dados SQLite."));
+    }
+    std::unique_ptr<suitedb::EmbeddedSession> session;
+    try {
+        session =
+            suitedb::EmbeddedSession::attach(handle, params.value(ConnectionParams::UserName), password);
+    } catch (const std::exception &e) { // SuiteDbError, or anything else the check raised
+        const QString text = DbError::redact(QString::fromUtf8(e.what()));
+        // SQLite's own words get ours; the check's own message stands.
+        const bool sqliteText = QByteArray(e.what()).endsWith(sqlite3_errmsg(handle));
+        const QString problem = sqliteText ? sqliteProblem(sqlite3_extended_errcode(handle)) : QString();
+        QSqlDatabase::database(name, false).close();
+        throw DbError(problem.isEmpty() ? text : problem, text);
+    }
+    guard.release();
+    return std::make_unique<EmbeddedBackend>(handle, std::move(session));
+}
+
+std::unique_ptr<Backend> openOracle(const QString &name, const ConnectionParams &params,
+                                    const QString &server)
+{
+    const OracleConnectOptions options = oracleConnectOptions(
+        server, params.value(ConnectionParams::UserName), params.value(ConnectionParams::Password),
+        QSqlDatabase::drivers(), odbcDriverSetting());
+    RegistrationGuard guard(name);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(options.driver, name);
+        db.setDatabaseName(options.databaseName);
+        db.setUserName(options.userName);
+        db.setPassword(options.password);
+        db.setConnectOptions(options.connectOptions);
+        if (!db.isValid() || !db.open()) {
+            const QString text = DbError::redact(db.lastError().text());
+            if (!db.isValid() || isMissingDriver(db.lastError()))
+                throw DbError(missingDriverMessage(server, options.driver), text);
+            throw DbError(
+                QStringLiteral("Não foi possível conectar ao banco de dados '%1': %2").arg(server, text),
+                text);
+        }
+    }
+    guard.release();
+    return std::make_unique<QtSqlBackend>(name);
+}
+
+// The driver's backend for `params`, registered under `name` on the calling thread.
+std::unique_ptr<Backend> openBackend(const QString &name, const ConnectionParams &params)
+{
+    const QString database = params.value(ConnectionParams::Database);
+    if (const std::optional<QString> file = embeddedDatabaseFile(database))
+        return openEmbedded(name, params, *file);
+    return openOracle(name, params, database);
+}
+
+// Closes and removes the QtSql connection `name`, on the thread that registered it.
+void releaseRegistration(const QString &name)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isValid())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 } // namespace
 
 Connection::Connection() : m_connectionName(uniqueConnectionName()) {}
@@ -116,10 +213,16 @@ void Connection::open()
         return;
     if (m_beforeConnect)
         m_beforeConnect(*this);
-    const QString database = m_params.value(ConnectionParams::Database);
-    m_driver = driverFor(database);
-    m_backend =
-        m_driver == Driver::Embedded ? openEmbedded(*embeddedDatabaseFile(database)) : openOracle(database);
+    m_driver = driverFor(m_params.value(ConnectionParams::Database));
+    if (m_ownThread) {
+        // A thread left to end on its own may still hold the last name.
+        m_connectionName = uniqueConnectionName();
+        m_backend = std::make_unique<ThreadedBackend>(
+            [name = m_connectionName, params = m_params] { return openBackend(name, params); },
+            [name = m_connectionName] { releaseRegistration(name); }, m_progress);
+    } else {
+        m_backend = openBackend(m_connectionName, m_params);
+    }
     if (!m_afterConnect)
         return;
     try {
@@ -131,91 +234,23 @@ void Connection::open()
     }
 }
 
-std::unique_ptr<Backend> Connection::openEmbedded(const QString &path)
+void Connection::setOwnThread(bool on)
 {
-    if (path.trimmed().isEmpty())
-        throw DbError(QStringLiteral("Caminho do banco de dados não informado."));
-    const QFileInfo file(path);
-    // QSQLITE would create an empty database in place of a missing one.
-    if (!file.exists())
-        throw DbError(
-            QStringLiteral("Banco de dados não encontrado: %1").arg(QDir::toNativeSeparators(path)));
-    if (!file.isFile())
-        throw DbError(QStringLiteral("O caminho do banco de dados não é um arquivo: %1")
-                          .arg(QDir::toNativeSeparators(path)));
-
-    const QString password = m_params.value(ConnectionParams::Password);
-    RegistrationGuard guard(m_connectionName);
-    sqlite3 *handle = nullptr;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-        // mode=rw: never create the file, even if it vanished since the check above.
-        db.setDatabaseName(QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                           QStringLiteral("?mode=rw"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-        if (!db.open()) {
-            const QString text = db.lastError().text();
-            const QString problem = sqliteProblem(db.lastError().nativeErrorCode().toInt());
-            throw DbError(QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
-                              .arg(QDir::toNativeSeparators(path), problem.isEmpty() ? text : problem),
-                          text);
-        }
-        handle = sqliteHandleOf(db);
-        if (!handle)
-            throw DbError(QStringLiteral("O driver QSQLITE não expõe o banco de dados SQLite."));
-    }
-    std::unique_ptr<suitedb::EmbeddedSession> session;
-    try {
-        session =
-            suitedb::EmbeddedSession::attach(handle, m_params.value(ConnectionParams::UserName), password);
-    } catch (const std::exception &e) { // SuiteDbError, or anything else the check raised
-        const QString text = DbError::redact(QString::fromUtf8(e.what()));
-        // SQLite's own words get ours; the check's own message stands.
-        const bool sqliteText = QByteArray(e.what()).endsWith(sqlite3_errmsg(handle));
-        const QString problem = sqliteText ? sqliteProblem(sqlite3_extended_errcode(handle)) : QString();
-        QSqlDatabase::database(m_connectionName, false).close();
-        throw DbError(problem.isEmpty() ? text : problem, text);
-    }
-    guard.release();
-    return std::make_unique<EmbeddedBackend>(handle, std::move(session));
-}
-
-std::unique_ptr<Backend> Connection::openOracle(const QString &server)
-{
-    const OracleConnectOptions options = oracleConnectOptions(
-        server, m_params.value(ConnectionParams::UserName), m_params.value(ConnectionParams::Password),
-        QSqlDatabase::drivers(), odbcDriverSetting());
-    RegistrationGuard guard(m_connectionName);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(options.driver, m_connectionName);
-        db.setDatabaseName(options.databaseName);
-        db.setUserName(options.userName);
-        db.setPassword(options.password);
-        db.setConnectOptions(options.connectOptions);
-        if (!db.isValid() || !db.open()) {
-            const QString text = DbError::redact(db.lastError().text());
-            if (!db.isValid() || isMissingDriver(db.lastError()))
-                throw DbError(missingDriverMessage(server, options.driver), text);
-            throw DbError(
-                QStringLiteral("Não foi possível conectar ao banco de dados '%1': %2").arg(server, text),
-                text);
-        }
-    }
-    guard.release();
-    return std::make_unique<QtSqlBackend>(m_connectionName);
+    close();
+    m_ownThread = on;
 }
 
 void Connection::close()
 {
+    if (m_ownThread) {
+        // Its thread removes the registration, which belongs to that thread.
+        m_backend.reset();
+        return;
+    }
     if (!m_backend && !QSqlDatabase::contains(m_connectionName))
         return;
     m_backend.reset();
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (db.isValid())
-            db.close();
-    }
-    QSqlDatabase::removeDatabase(m_connectionName);
+    releaseRegistration(m_connectionName);
 }
 
 StatementResult Connection::run(const QString &sql, const ParamValues &values)

@@ -47,6 +47,12 @@ public:
     // error leaves open().
     void setAfterConnect(Event handler) { m_afterConnect = std::move(handler); }
 
+    // Whether the next open puts the driver's connection on a thread of its own, which runs
+    // every statement while the caller waits, telling the progress (ThreadedBackend). Changing it
+    // closes an open connection first.
+    void setOwnThread(bool on);
+    bool ownThread() const { return m_ownThread; }
+
     // Throws DbError with the database's message (never the password) when the server,
     // user or password is wrong; an open connection is left as it is.
     void open();
@@ -56,9 +62,10 @@ public:
     static Driver driverFor(const QString &database);
     // The driver of the last open attempt.
     Driver driver() const { return m_driver; }
-    // The unique QtSql connection name of this object.
+    // The unique QtSql connection name of this object (of its last open, on a thread of its own).
     QString connectionName() const { return m_connectionName; }
-    // The embedded database's session while open on it, else null.
+    // The embedded database's session while open on it on this thread (not on a thread of its
+    // own), else null.
     const suitedb::EmbeddedSession *embeddedSession() const;
 
     // Runs one statement; used by Query. Throws DbError, also when the connection is closed.
@@ -72,9 +79,6 @@ public:
     const Progress &progress() const { return m_progress; }
 
 private:
-    std::unique_ptr<Backend> openEmbedded(const QString &path);
-    std::unique_ptr<Backend> openOracle(const QString &server);
-
     QString m_connectionName;
     ConnectionParams m_params;
     QList<MapRule> m_rules;
@@ -83,6 +87,7 @@ private:
     std::unique_ptr<Backend> m_backend;
     Progress m_progress;
     Driver m_driver = Driver::Oracle;
+    bool m_ownThread = false;
 };
 
 } // namespace r13::db

@@ -2,8 +2,10 @@
 
 #include "db/DbError.h"
 #include "db/FieldValue.h"
+#include "db/ThreadedBackend.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace r13::db {
 
@@ -123,7 +125,7 @@ void DataSet::load(RowSet rows)
         m_fields = std::move(fields);
         m_fieldIndex = std::move(index);
     }
-    m_rows = std::move(rows);
+    releaseAside(std::exchange(m_rows, std::move(rows)).cells);
     m_open = true;
     m_current = isEmpty() ? -1 : 0;
     m_eof = isEmpty();
@@ -136,7 +138,8 @@ void DataSet::clear()
         return;
     notifyAboutToReset();
     // The fields stay (with their flags), so references to them outlive a close and reopen.
-    std::vector<ColumnCells>().swap(m_rows.cells);
+    releaseAside(std::move(m_rows.cells));
+    m_rows.cells.clear();
     m_open = false;
     m_current = -1;
     m_eof = true;

@@ -26,6 +26,15 @@ void fileWritten(const QString &path)
                     QStringLiteral("Arquivo gravado: %1").arg(QDir::toNativeSeparators(path)));
 }
 
+// The file of a file destination, without a word: off the window's thread no message may show.
+void writeFile(const reporting::PageSet &pages, const PrintRequest &request)
+{
+    if (request.destination == PrintRequest::Destination::PdfFile)
+        reporting::PdfDevice::write(pages, request.path, request.fromPage, request.toPage);
+    else
+        reporting::PageArchive::save(pages, request.path, request.fromPage, request.toPage);
+}
+
 } // namespace
 
 std::optional<PrintRequest> askPrintRequest(QWidget *parent, int pageCount, const QString &documentName)
@@ -38,17 +47,10 @@ std::optional<PrintRequest> askPrintRequest(QWidget *parent, int pageCount, cons
 
 void printPages(const reporting::PageSet &pages, const PrintRequest &request)
 {
-    switch (request.destination) {
-    case PrintRequest::Destination::PdfFile:
-        reporting::PdfDevice::write(pages, request.path, request.fromPage, request.toPage);
+    if (request.destination != PrintRequest::Destination::Printer) {
+        writeFile(pages, request);
         fileWritten(request.path);
         return;
-    case PrintRequest::Destination::ReportFile:
-        reporting::PageArchive::save(pages, request.path, request.fromPage, request.toPage);
-        fileWritten(request.path);
-        return;
-    case PrintRequest::Destination::Printer:
-        break;
     }
     if (request.printerName.isEmpty() || QPrinterInfo::printerInfo(request.printerName).isNull())
         throw reporting::ReportError(
@@ -70,7 +72,8 @@ void printPagesWithProgress(QWidget *parent, std::shared_ptr<const reporting::Pa
     }
     RequestProgress progress(parent);
     const RequestProgress::Stretch writing(progress, RequestProgress::Work::Writing);
-    progress.runAside([pages = std::move(pages), request] { printPages(*pages, request); });
+    progress.runAside([pages = std::move(pages), request] { writeFile(*pages, request); });
+    fileWritten(request.path);
 }
 
 std::shared_ptr<reporting::PageSet> askReportFile(QWidget *parent, QString *integrityNote)

@@ -1,5 +1,6 @@
 #include "framework/PreviewThumbnails.h"
 
+#include "framework/RequestProgress.h"
 #include "reporting/layout/PageSet.h"
 #include "reporting/viewer/PageThumbnailModel.h"
 #include "reporting/viewer/PageViewer.h"
@@ -9,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <utility>
 
 namespace r13::framework {
 
@@ -86,8 +88,9 @@ PreviewThumbnails::~PreviewThumbnails() = default;
 void PreviewThumbnails::followViewer(int absolutePageNo)
 {
     if (m_viewer->pages() != m_pages) {
-        m_pages = m_viewer->pages();
+        std::shared_ptr<const reporting::PageSet> old = std::exchange(m_pages, m_viewer->pages());
         m_model->setPages(m_pages);
+        releaseAside(std::move(old));
     }
     if (absolutePageNo < 1 || absolutePageNo > m_model->rowCount()) {
         clearSelection();

@@ -243,6 +243,13 @@ void RequestProgress::runAside(std::function<void()> work)
         std::rethrow_exception(state->error);
 }
 
+void releaseAside(std::shared_ptr<const void> object)
+{
+    if (object.use_count() != 1)
+        return;
+    asidePool().start([object = std::move(object)]() mutable { object.reset(); });
+}
+
 void waitForAsideWork()
 {
     asidePool().waitForDone();

@@ -117,7 +117,12 @@ private:
     qint64 m_total = 0;
 };
 
-// Waits until every thread a cancelled runAside left behind has ended (before the library stops).
+// Lets `object` go on a thread of runAside's when this was its last owner: a month's pages take
+// the window's thread a tenth of a second to free. The object must not need the UI thread to go.
+void releaseAside(std::shared_ptr<const void> object);
+
+// Waits until every thread a cancelled runAside or a release left behind has ended (before the
+// library stops).
 void waitForAsideWork();
 
 } // namespace r13::framework

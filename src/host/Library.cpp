@@ -1,6 +1,7 @@
 #include "host/Library.h"
 
 #include "db/DbError.h"
+#include "db/ThreadedBackend.h"
 #include "fieldmaps/UMapeamentoDadosParaJSON.h"
 #include "formats/FormatSettings.h"
 #include "framework/RequestProgress.h"
@@ -98,8 +99,9 @@ Library::~Library()
 {
     // Windows first: a report window may still hold queries on the session's connection.
     m_application->destroyWindows();
-    // A cancelled file may still be ending on a thread of ours.
+    // A cancelled file may still be ending on a thread of ours, and so may a window's statement.
     framework::waitForAsideWork();
+    db::waitForStatementThreads();
     destroySharedSearchDialogs();
     destroySessionModule();
     // Deferred deletions of our objects must run while our code is still loaded.

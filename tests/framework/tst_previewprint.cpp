@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QToolButton>
 #include <QtTest>
 
@@ -29,15 +30,21 @@ private:
     test::PreviewPrintFixture m_fixture;
 
     // Clicks Imprime in the preview and answers the dialog; true when the dialog came and a
-    // message said where the file went (a file gives no sign of its own).
+    // message said where the file went (a file gives no sign of its own), on the window's thread
+    // (the file itself is written on another).
     bool printFromPreview(Destination where, const QString &path, int from = 0, int to = 0)
     {
-        const test::MessageCatcher messages;
+        test::MessageCatcher messages;
+        bool windowThread = false;
+        messages.onMessage([&windowThread](const test::MessageCatcher::Message &) {
+            windowThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        });
         const test::ModalWatch watch = test::whenModalShown<PrintSetupDialog>(
             [&](PrintSetupDialog *dialog) { test::answerPrintDialog(dialog, where, path, from, to); });
         m_fixture.preview->B_Imprime()->click();
         const QString said = QStringLiteral("Arquivo gravado: %1").arg(QDir::toNativeSeparators(path));
-        return watch.fired() && messages.count() == 1 && messages.last().text.startsWith(said);
+        return watch.fired() && messages.count() == 1 && messages.last().text.startsWith(said) &&
+               windowThread;
     }
 
 private Q_SLOTS:

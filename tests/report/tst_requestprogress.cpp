@@ -11,6 +11,7 @@
 #include "support/Exceptions.h"
 #include "support/MessageCatcher.h"
 #include "support/ModalWatch.h"
+#include "support/StatementHold.h"
 #include "support/WindowFixture.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <optional>
 
 using namespace r13;
 using report::TF_RMapeamentoDesossaV6;
@@ -169,14 +171,16 @@ private Q_SLOTS:
                 if (statement)
                     QTimer::singleShot(0, shown, [shown] { shown->close(); });
             });
+        // The small plant's statement would end before the window serves an event: it is held.
+        std::optional<test::StatementHold> hold;
+        if (statement)
+            hold.emplace(QStringLiteral("ORDER BY DATA_ENTRADA"));
         Canceller canceller(phase, queued);
 
         QTest::mouseClick(print ? window->B_Imprime() : window->B_Visualiza(), Qt::LeftButton);
 
-        // The statement of the small plant may give its first row before the window serves an
-        // event; then there was no statement phase to cancel.
-        if (!canceller.cancelled && statement && !canceller.seen.join(QLatin1Char('|')).contains(phase))
-            QSKIP("The statement ended before the progress window showed it.");
+        if (hold)
+            QVERIFY(hold->held());
         QVERIFY2(canceller.cancelled, qPrintable(canceller.seen.join(QLatin1Char('|'))));
         QCOMPARE(messages.count(), 0);
         QCOMPARE(stateOf(*window), before);

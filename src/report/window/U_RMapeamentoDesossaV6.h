@@ -28,6 +28,10 @@ class Connection;
 class DataSetModel;
 } // namespace r13::db
 
+namespace r13::session {
+class WorkerSession;
+}
+
 namespace r13::framework {
 class RequestProgress;
 class TNumEdit;
@@ -43,8 +47,9 @@ struct OutputSteps;
 
 // The deboning-map report window: the user picks a production line, slaughter and deboning
 // periods, production orders, a family and a qualification, sets the print options, then
-// previews (Visualiza) or prints (Imprime) the map. Every statement runs on the session's main
-// connection (Global_Library->DBXConnection), which must be open when the window is shown.
+// previews (Visualiza) or prints (Imprime) the map. Its filters run on the session's main
+// connection (Global_Library->DBXConnection), which must be open when the window is shown; the
+// report's own statements run on a second session of the window's, on a thread of its own.
 class TF_RMapeamentoDesossaV6 : public framework::TCF_Print_Form7 {
     Q_OBJECT
 
@@ -188,7 +193,8 @@ private:
 
     std::unique_ptr<Ui::F_RMapeamentoDesossaV6Filtros> m_form;
     std::unique_ptr<FilterLists> m_lists;
-    db::DataSetModel *ds_LinhaProducao = nullptr; // owned by the drop-down
+    db::DataSetModel *ds_LinhaProducao = nullptr;         // owned by the drop-down
+    std::unique_ptr<session::WorkerSession> m_statements; // outlives the report's queries
     std::unique_ptr<DeboningMapRun> m_run;
     QToolButton *m_exportar = nullptr;
     QToolButton *m_filtros = nullptr;
