@@ -37,8 +37,11 @@ QStringList outcome(db::Connection &connection, const QStringList &sql, bool row
                        .arg(column.name, db::fieldTypeName(column.type.type))
                        .arg(column.type.precision)
                        .arg(column.type.scale);
-        for (const QVariant &cell : set.cells)
-            out << QStringLiteral("%1 %2").arg(QString::fromLatin1(cell.typeName()), cell.toString());
+        for (int r = 0; r < set.rowCount(); ++r)
+            for (int c = 0; c < int(set.columns.size()); ++c) {
+                const QVariant &cell = set.at(r, c);
+                out << QStringLiteral("%1 %2").arg(QString::fromLatin1(cell.typeName()), cell.toString());
+            }
     } catch (const db::DbError &error) {
         out << QStringLiteral("erro: ") + error.message();
     }
