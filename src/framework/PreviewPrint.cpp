@@ -70,9 +70,12 @@ void printPagesWithProgress(QWidget *parent, std::shared_ptr<const reporting::Pa
         printPages(*pages, request);
         return;
     }
-    RequestProgress progress(parent);
-    const RequestProgress::Stretch writing(progress, RequestProgress::Work::Writing);
-    progress.runAside([pages = std::move(pages), request] { writeFile(*pages, request); });
+    {
+        // Gone before the message, which would otherwise open over a finished progress window.
+        RequestProgress progress(parent);
+        const RequestProgress::Stretch writing(progress, RequestProgress::Work::Writing);
+        progress.runAside([pages = std::move(pages), request] { writeFile(*pages, request); });
+    }
     fileWritten(request.path);
 }
 
