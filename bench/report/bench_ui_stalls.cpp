@@ -249,10 +249,14 @@ void Driver::answerDialogs(QWidget *modal)
     if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
         if (m_savePath.isEmpty())
             return;
-        dialog->selectFile(m_savePath);
-        m_savePath.clear();
+        const QString path = std::exchange(m_savePath, QString());
         m_stalls.enter(m_action);
-        static_cast<QDialog *>(dialog)->accept();
+        // Chosen and accepted from a timer of its own, so that this one goes on answering whatever
+        // the dialog asks before it closes (a question shown from accept() would wait forever).
+        QTimer::singleShot(0, dialog, [dialog, path] {
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();
+        });
         return;
     }
     if (auto *setup = qobject_cast<framework::PrintSetupDialog *>(modal)) {
@@ -261,7 +265,7 @@ void Driver::answerDialogs(QWidget *modal)
         const auto configure = std::exchange(m_printSetup, {});
         configure(setup);
         m_stalls.enter(m_action);
-        setup->accept();
+        QTimer::singleShot(0, setup, [setup] { setup->accept(); });
         return;
     }
     auto *preview = qobject_cast<framework::TCF_Preview7 *>(modal);
