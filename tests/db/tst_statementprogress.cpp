@@ -2,23 +2,18 @@
 // the statement: on the embedded database also while it computes, before its first row.
 #include "DbTestHelpers.h"
 #include "db/Query.h"
+#include "support/CountingStatement.h"
 #include "support/Exceptions.h"
 
 #include <QtTest>
 
 using namespace r13;
 
+using test::countTo;
+
 namespace {
 
 struct Stop {};
-
-// Counts to `n` in the database itself; long before it yields its one row when n is large.
-QStringList countTo(qint64 n)
-{
-    return {
-        QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1)").arg(n),
-        QStringLiteral("SELECT COUNT(*) AS TOTAL FROM c")};
-}
 
 QStringList rowsUpTo(qint64 n)
 {

@@ -4,6 +4,7 @@
 #include "DbTestHelpers.h"
 #include "db/Query.h"
 #include "db/ThreadedBackend.h"
+#include "support/CountingStatement.h"
 #include "support/Exceptions.h"
 #include "support/StatementHold.h"
 
@@ -12,16 +13,11 @@
 
 using namespace r13;
 
+using test::countTo;
+
 namespace {
 
 struct Stop {};
-
-QStringList countTo(qint64 n)
-{
-    return {
-        QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1)").arg(n),
-        QStringLiteral("SELECT COUNT(*) AS TOTAL FROM c")};
-}
 
 // A result as the caller sees it: columns with their types, then the cells, or the error.
 QStringList outcome(db::Connection &connection, const QStringList &sql, bool rows)
