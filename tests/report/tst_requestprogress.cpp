@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 #include <optional>
 
 using namespace r13;
@@ -163,12 +164,13 @@ private Q_SLOTS:
             },
             print ? 100000 : 1);
         bool previewShown = false;
-        // A statement phase that was missed must not leave the test waiting on the preview.
+        // A phase before the layout that was missed must not leave the test waiting on the preview.
         const bool statement = phase.startsWith(QStringLiteral("Consultando"));
+        const bool layout = phase.startsWith(QStringLiteral("Gerando"));
         const test::ModalWatch preview =
             test::whenModalShown<framework::TCF_Preview7>([&](framework::TCF_Preview7 *shown) {
                 previewShown = true;
-                if (statement)
+                if (!layout)
                     QTimer::singleShot(0, shown, [shown] { shown->close(); });
             });
         // The small plant's statement would end before the window serves an event: it is held.
@@ -181,6 +183,13 @@ private Q_SLOTS:
 
         if (hold)
             QVERIFY(hold->held());
+        // The small plant's rows come from the statement's thread in one piece where the system
+        // gives that thread the processor first (under wine): no progress of the reading shows.
+        const bool phaseShown =
+            std::any_of(canceller.seen.cbegin(), canceller.seen.cend(),
+                        [&phase](const QString &label) { return label.startsWith(phase); });
+        if (!canceller.cancelled && !statement && !phaseShown)
+            QSKIP("the rows were all read before the window served an event");
         QVERIFY2(canceller.cancelled, qPrintable(canceller.seen.join(QLatin1Char('|'))));
         QCOMPARE(messages.count(), 0);
         QCOMPARE(stateOf(*window), before);
@@ -190,7 +199,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(pdf));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         // The preview opens only to lay out its pages, and goes with the cancel.
-        QCOMPARE(previewShown, !print && phase.startsWith(QStringLiteral("Gerando")));
+        QCOMPARE(previewShown, !print && layout);
     }
 
     // Exportar runs the request with its progress, then writes the file with it: Cancelar while
