@@ -253,8 +253,12 @@ void Driver::answerDialogs(QWidget *modal)
         m_stalls.enter(m_action);
         // Chosen and accepted from a timer of its own, so that this one goes on answering whatever
         // the dialog asks before it closes (a question shown from accept() would wait forever).
+        // The name is typed as a person would: selectFile() leaves a focused name field as it is.
         QTimer::singleShot(0, dialog, [dialog, path] {
-            dialog->selectFile(path);
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(path);
+            else
+                dialog->selectFile(path);
             static_cast<QDialog *>(dialog)->accept();
         });
         return;
