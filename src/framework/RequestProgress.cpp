@@ -157,6 +157,11 @@ void RequestProgress::pageStarted(int pages)
     tick();
 }
 
+void RequestProgress::working()
+{
+    tick();
+}
+
 void RequestProgress::rowsRead(qint64 rows)
 {
     // A statement inside a layout reads the legend.

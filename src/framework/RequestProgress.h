@@ -77,6 +77,7 @@ public:
 
     void generationStarted() override;
     void pageStarted(int pages) override;
+    void working() override;
     void generationFinishing() override;
     void generationEnded() noexcept override;
 

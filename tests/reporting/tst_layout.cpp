@@ -1,11 +1,14 @@
 // The page model: what lands where, read without painting.
 #include "LayoutFixture.h"
+#include "reporting/layout/ProgressSink.h"
 #include "reporting/model/ReportError.h"
 #include "reporting/model/SubReport.h"
 #include "support/Exceptions.h"
 
 #include <QImage>
 #include <QTest>
+#include <algorithm>
+#include <stdexcept>
 
 using namespace r13::reporting;
 
@@ -28,6 +31,8 @@ private Q_SLOTS:
     void subReportKeptTogether();
     void noRowsStillPrintsOnePage();
     void badDefinitionsAndHandlerErrorsPropagate();
+    void rowPassesKeepTellingTheSink_data();
+    void rowPassesKeepTellingTheSink();
 };
 
 void LayoutTest::rowsFillPagesAndPageOfPages()
@@ -402,6 +407,79 @@ void LayoutTest::badDefinitionsAndHandlerErrorsPropagate()
     f.addRows(QStringLiteral("A"), 1, 2.0);
     QCOMPARE(LayoutFixture::texts(*f.generate(), 0, QStringLiteral("peso")),
              QStringList{QStringLiteral("2")});
+}
+
+namespace {
+
+// The fixture's rows, counting the values read since the sink last heard something: a window
+// serves its events only when its sink is told.
+class CountedRows : public RowSource {
+public:
+    explicit CountedRows(const RowSource &rows) : m_rows(rows) {}
+    int rowCount() const override { return m_rows.rowCount(); }
+    int fieldCount() const override { return m_rows.fieldCount(); }
+    int fieldIndex(const QString &name) const override { return m_rows.fieldIndex(name); }
+    QVariant value(int row, int field) const override
+    {
+        longestSilence = std::max(longestSilence, ++readsSinceWord);
+        return m_rows.value(row, field);
+    }
+    mutable int readsSinceWord = 0;
+    mutable int longestSilence = 0;
+
+private:
+    const RowSource &m_rows;
+};
+
+class SilenceSink : public ProgressSink {
+public:
+    explicit SilenceSink(CountedRows &rows) : m_rows(rows) {}
+    void pageStarted(int) override { m_rows.readsSinceWord = 0; }
+    void working() override
+    {
+        m_rows.readsSinceWord = 0;
+        ++worked;
+        if (stopWorking)
+            throw std::runtime_error("cancelado");
+    }
+    bool stopWorking = false;
+    int worked = 0;
+
+private:
+    CountedRows &m_rows;
+};
+
+} // namespace
+
+void LayoutTest::rowPassesKeepTellingTheSink_data()
+{
+    QTest::addColumn<bool>("keepTogether");
+    QTest::newRow("group breaks") << false;
+    QTest::newRow("a kept group's height") << true; // measured over all its rows at its first
+}
+
+// A month's rows go through passes that start no page: without a word to the sink meanwhile, the
+// window stops serving its events and Cancelar waits.
+void LayoutTest::rowPassesKeepTellingTheSink()
+{
+    QFETCH(bool, keepTogether);
+    LayoutFixture f;
+    constexpr int Rows = 3000;
+    f.addRows(QStringLiteral("A"), Rows);
+    f.report.addGroup(QStringLiteral("grupo"), QStringLiteral("GRUPO")).setKeepTogether(keepTogether);
+    CountedRows counted(f.rows);
+    f.report.setRowSource(&counted);
+    SilenceSink sink(counted);
+    f.report.setProgressSink(&sink);
+    QVERIFY(f.generate()->pageCount() >= Rows / 6);
+    QVERIFY2(counted.longestSilence < Rows / 4, qPrintable(QString::number(counted.longestSilence)));
+
+    // What the sink throws there stops the generation.
+    sink.stopWorking = true;
+    const auto error = r13::test::thrownMessage<std::runtime_error>([&] { f.generate(); });
+    QVERIFY(error);
+    QCOMPARE(*error, QStringLiteral("cancelado"));
+    f.report.setProgressSink(nullptr);
 }
 
 QTEST_MAIN(LayoutTest)

@@ -1,5 +1,6 @@
 #include "reporting/layout/LayoutRun.h"
 
+#include "reporting/layout/ProgressSink.h"
 #include "reporting/model/GroupBreaks.h"
 #include "reporting/model/Report.h"
 #include "reporting/model/ReportError.h"
@@ -32,8 +33,9 @@ void collectSubReports(const Band &band, std::vector<const SubReport *> &out)
 
 } // namespace
 
-LayoutRun::LayoutRun(Report &report, PageSet &pages, const ReportGenerator::Progress &progress)
-    : m_report(report), m_pages(pages), m_progress(progress),
+LayoutRun::LayoutRun(Report &report, PageSet &pages, const ReportGenerator::Progress &progress,
+                     ProgressSink *sink)
+    : m_report(report), m_pages(pages), m_progress(progress), m_sink(sink),
       m_renderer(pages, m_totals, printMomentOf(report)), m_placer(pages)
 {
 }
@@ -111,14 +113,24 @@ void LayoutRun::computeBreakLevels()
             current[size_t(k)] = m_source->value(row, fields[size_t(k)]);
         m_breakLevels[size_t(row)] = quint8(row == 0 ? 0 : GroupBreaks::breakLevel(previous, current));
         previous.swap(current);
+        rowPassed();
     }
+}
+
+void LayoutRun::rowPassed()
+{
+    constexpr unsigned Every = 256;
+    if (m_sink && ++m_rowsPassed % Every == 0)
+        m_sink->working();
 }
 
 double LayoutRun::detailHeight(int row)
 {
     float &cached = m_detailHeights[size_t(row)];
-    if (cached < 0)
+    if (cached < 0) {
         cached = float(m_renderer.measure(m_report.detail(), m_source, row));
+        rowPassed();
+    }
     return double(cached);
 }
 

@@ -12,6 +12,7 @@
 namespace r13::reporting {
 
 class Band;
+class ProgressSink;
 class Report;
 class RowSource;
 class SubReport;
@@ -20,11 +21,14 @@ class SubReport;
 // ReportGenerator::generate().
 class LayoutRun {
 public:
-    LayoutRun(Report &report, PageSet &pages, const ReportGenerator::Progress &progress);
+    // `sink`, when given, hears the passes that start no page.
+    LayoutRun(Report &report, PageSet &pages, const ReportGenerator::Progress &progress, ProgressSink *sink);
     void run();
 
 private:
     void computeBreakLevels();
+    // Tells the sink now and then that a pass through the rows goes on.
+    void rowPassed();
     double detailHeight(int row);
     double headersHeight(int from, int to) const;
     // Footer height printed right after `row` (the groups that end there), millimetres.
@@ -41,6 +45,8 @@ private:
     Report &m_report;
     PageSet &m_pages;
     const ReportGenerator::Progress &m_progress;
+    ProgressSink *m_sink;
+    unsigned m_rowsPassed = 0;
     TotalsBook m_totals;
     BandRenderer m_renderer;
     PagePlacer m_placer;

@@ -11,6 +11,9 @@ public:
     virtual void generationStarted() {}
     // Page `pages` (counted from 1) starts.
     virtual void pageStarted(int pages) = 0;
+    // Still working on a pass through the rows that starts no page (group breaks, the height of a
+    // group kept together); told every few hundred rows.
+    virtual void working() {}
     // Every page is laid out; a cancel that came at the very end may still throw here.
     virtual void generationFinishing() {}
     // The generation ended, normally or by an exception; must not throw.

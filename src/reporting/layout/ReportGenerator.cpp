@@ -15,7 +15,7 @@ std::shared_ptr<PageSet> ReportGenerator::generate()
     pages->setTitle(m_report.title());
     ProgressSink *sink = m_report.progressSink();
     if (!sink) {
-        LayoutRun run(m_report, *pages, m_progress);
+        LayoutRun run(m_report, *pages, m_progress, nullptr);
         run.run();
         return pages;
     }
@@ -26,7 +26,7 @@ std::shared_ptr<PageSet> ReportGenerator::generate()
             m_progress(count);
         sink->pageStarted(count);
     };
-    LayoutRun run(m_report, *pages, both);
+    LayoutRun run(m_report, *pages, both, sink);
     run.run();
     sink->generationFinishing();
     return pages;

@@ -156,6 +156,15 @@ void SafeFileWriter::commit()
         replaceTarget();
 }
 
+void SafeFileWriter::commitWith(std::shared_ptr<SafeFileWriter> file, const CommitRunner &run)
+{
+    if (!run) {
+        file->commit();
+        return;
+    }
+    run([file = std::move(file)] { file->commit(); });
+}
+
 void SafeFileWriter::replaceTarget()
 {
     if (m_save) {

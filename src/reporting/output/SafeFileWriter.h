@@ -24,6 +24,11 @@ public:
     QIODevice *device();
     // Finishes the file; throws ReportError (and leaves no file) when any write failed.
     void commit();
+    // Runs a commit, which waits for the disk and cannot stop now and then; may run it on a
+    // thread of its own (the work then owns the writer). What the commit throws comes out of it.
+    using CommitRunner = std::function<void(std::function<void()> commit)>;
+    // Commits `file` through `run`, or here when `run` is empty.
+    static void commitWith(std::shared_ptr<SafeFileWriter> file, const CommitRunner &run);
     // Marks the file as failed so that commit() throws and nothing replaces the target.
     void fail(const QString &reason);
 
