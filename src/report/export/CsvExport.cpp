@@ -49,7 +49,7 @@ QString csvText(const ExportTable &table)
 }
 
 CsvFile::CsvFile(const QString &path, const QList<ExportColumn> &columns)
-    : m_file(std::make_unique<reporting::SafeFileWriter>(path)), m_columns(columns)
+    : m_file(std::make_shared<reporting::SafeFileWriter>(path)), m_columns(columns)
 {
     write(QByteArray("\xEF\xBB\xBF"));
     m_text = headerLine(m_columns);
@@ -64,10 +64,10 @@ void CsvFile::addRow(const ExportRow &row)
         flushText();
 }
 
-void CsvFile::commit()
+void CsvFile::commit(const reporting::SafeFileWriter::CommitRunner &run)
 {
     flushText();
-    m_file->commit();
+    reporting::SafeFileWriter::commitWith(m_file, run);
 }
 
 void CsvFile::flushText()

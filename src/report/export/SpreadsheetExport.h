@@ -1,12 +1,9 @@
 #pragma once
 
 #include "report/export/ExportTable.h"
+#include "reporting/output/SafeFileWriter.h"
 
 #include <memory>
-
-namespace r13::reporting {
-class SafeFileWriter;
-}
 
 namespace r13::report {
 
@@ -65,13 +62,14 @@ public:
     CsvFile &operator=(const CsvFile &) = delete;
 
     void addRow(const ExportRow &row);
-    void commit();
+    // `run` may take the last step, to the disk, to a thread of its own.
+    void commit(const reporting::SafeFileWriter::CommitRunner &run = {});
 
 private:
     void flushText();
     void write(const QByteArray &bytes);
 
-    std::unique_ptr<reporting::SafeFileWriter> m_file;
+    std::shared_ptr<reporting::SafeFileWriter> m_file;
     QList<ExportColumn> m_columns;
     QString m_text; // lines not yet written
     bool m_failed = false;

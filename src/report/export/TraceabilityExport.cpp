@@ -120,16 +120,17 @@ TraceabilityRecords traceabilityRecords(const reporting::RowSource &rows)
     return out;
 }
 
-TraceabilityRecords writeTraceabilityJson(const QString &path, const reporting::RowSource &rows)
+TraceabilityRecords writeTraceabilityJson(const QString &path, const reporting::RowSource &rows,
+                                          const reporting::SafeFileWriter::CommitRunner &run)
 {
     // A target that cannot be written fails before the rows are read.
-    reporting::SafeFileWriter file(path);
+    auto file = std::make_shared<reporting::SafeFileWriter>(path);
     bool failed = false;
     RecordWriter writer([&file, &failed](const QByteArray &bytes) {
         // After a short write the file fails on commit with the first reason.
-        if (!failed && file.device()->write(bytes) != bytes.size()) {
+        if (!failed && file->device()->write(bytes) != bytes.size()) {
             failed = true;
-            file.fail(file.device()->errorString());
+            file->fail(file->device()->errorString());
         }
     });
     TraceabilityRecords out;
@@ -138,7 +139,7 @@ TraceabilityRecords writeTraceabilityJson(const QString &path, const reporting::
     } catch (const std::invalid_argument &error) {
         throw reporting::ReportError(QString::fromStdString(error.what()));
     }
-    file.commit();
+    reporting::SafeFileWriter::commitWith(std::move(file), run);
     return out;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reporting/output/SafeFileWriter.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -29,6 +31,8 @@ TraceabilityRecords traceabilityRecords(const reporting::RowSource &rows);
 
 // Writes them to `path` as they are read, whole or not at all (the returned json stays empty);
 // throws reporting::ReportError, and what reading the rows throws stops the file.
-TraceabilityRecords writeTraceabilityJson(const QString &path, const reporting::RowSource &rows);
+// `run` may take the last step, to the disk, to a thread of its own.
+TraceabilityRecords writeTraceabilityJson(const QString &path, const reporting::RowSource &rows,
+                                          const reporting::SafeFileWriter::CommitRunner &run = {});
 
 } // namespace r13::report

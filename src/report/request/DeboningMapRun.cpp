@@ -121,12 +121,12 @@ void DeboningMapRun::writeCsv(const QString &path, const OutputSteps &steps)
     CsvFile file(path, reportTableHeading(m_request).columns);
     reportRows(SteppedRows(m_data->ppBDEPipeline1, steps), m_request,
                [&file](const ExportRow &row) { file.addRow(row); });
-    file.commit();
+    file.commit(steps.aside);
 }
 
 void DeboningMapRun::writeTraceability(const QString &path, const OutputSteps &steps)
 {
-    writeTraceabilityJson(path, SteppedRows(m_data->ppBDEPipeline1, steps));
+    writeTraceabilityJson(path, SteppedRows(m_data->ppBDEPipeline1, steps), steps.aside);
 }
 
 } // namespace r13::report
