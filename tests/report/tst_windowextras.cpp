@@ -17,13 +17,16 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -177,6 +180,33 @@ private Q_SLOTS:
         QCOMPARE(preview.fired(), runs);
         QCOMPARE(w.reportData() != nullptr, runs);
         QVERIFY(!w.BotaoClicado());
+    }
+
+    // An export is a request like Visualiza's: a large one asks first, and Não writes nothing.
+    void largeExportAsksFirst()
+    {
+        setLimits(10, 300);
+        TF_RMapeamentoDesossaV6 &w = showWindow();
+        const QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("grande.csv"));
+        const test::MessageCatcher messages;
+        const test::ModalWatch saveDialog = test::whenModalShown<QFileDialog>([&](QFileDialog *dialog) {
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        QString question;
+        const test::ModalWatch box = test::whenModalShown<QMessageBox>([&](QMessageBox *message) {
+            question = message->text();
+            for (QAbstractButton *button : message->buttons()) {
+                if (button->text() == QStringLiteral("&Não"))
+                    button->click();
+            }
+        });
+        w.B_Exportar()->menu()->actions().at(1)->trigger(); // CSV
+        QVERIFY(saveDialog.fired());
+        QVERIFY2(question.startsWith(QStringLiteral("O relatório terá cerca de ")), qPrintable(question));
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(!QFileInfo::exists(path));
     }
 
     // A limit that is not a whole number says so and keeps the default: the small demo request
