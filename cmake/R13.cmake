@@ -24,6 +24,11 @@ if(R13_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(R13_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # r13_add_library(name SOURCES... LIBS...)
 function(r13_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

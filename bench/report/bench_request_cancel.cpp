@@ -1,13 +1,19 @@
 // How fast a cancel takes effect: three months through the report window's Visualiza, with
 // Cancelar clicked once the progress window has shown for 0.2 s, in the statement and in the
-// layout of the pages; the time from the click until the window is free again.
+// layout of the pages; the time from the click until the window is free again, and then until the
+// session has run its next statement (the cancelled one must not hold it). Last, the session is
+// closed while the statement runs, as LibExit closes it: the time until its thread has ended.
 //   bench_request_cancel [DAYS] [CARCASSES_PER_DAY] [PLANT_FILE]   (defaults 90, 1200: a month is now over
 //   before a cancel in most phases; a plant file that exists is reused, one that does not is created there)
+#include "Goal.h"
+#include "db/Query.h"
+#include "db/ThreadedBackend.h"
 #include "framework/RequestProgress.h"
 #include "report/window/LocalSettings.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
 #include "suitedb/DemoPlant.h"
 #include "support/WindowFixture.h"
+#include "ui/Messages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -102,7 +108,30 @@ int main(int argc, char *argv[])
             }
             std::printf("cancel in \"%s\": %.1f ms from the click to a free window (request ran %.1f s)\n",
                         phase, canceller.clicked.nsecsElapsed() / 1e6, total);
+            db::Query next(plant.session->DBXConnection, {QStringLiteral("SELECT 1 UM FROM DUAL")});
+            next.open();
+            bench::printAgainstGoal("next_statement_after_cancel", canceller.clicked.nsecsElapsed() / 1e6,
+                                    "ms", bench::Goal::AtMost, 1000);
         }
+
+        // LibExit's close of the session while the report statement runs; the request's error
+        // then is nobody's to read.
+        ui::setMessageHandler([](ui::MessageKind, const QString &) {});
+        QTimer closer;
+        QElapsedTimer closing;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (!progress || !progress->labelText().startsWith(QStringLiteral("Consultando")))
+                return;
+            closer.stop();
+            closing.start();
+            plant.session->DBXConnection.close();
+            db::waitForStatementThreads();
+            bench::printAgainstGoal("session_close_during_statement", closing.nsecsElapsed() / 1e6, "ms",
+                                    bench::Goal::AtMost, 1000);
+        });
+        closer.start(10);
+        window.B_Visualiza()->click();
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

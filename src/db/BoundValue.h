@@ -17,4 +17,10 @@ struct BoundValue {
 // Parameter values by parameterKey() (the name in capitals).
 using ParamValues = QHash<QString, BoundValue>;
 
+// A statement with its values, run ahead of another one as a unit (see Query::setPrelude).
+struct SqlStatement {
+    QString sql;
+    ParamValues values;
+};
+
 } // namespace r13::db

@@ -203,7 +203,10 @@ Connection::Driver Connection::driverFor(const QString &database)
 
 const suitedb::EmbeddedSession *Connection::embeddedSession() const
 {
-    const auto *embedded = dynamic_cast<const EmbeddedBackend *>(m_backend.get());
+    const Backend *backend = m_backend.get();
+    if (const auto *threaded = dynamic_cast<const ThreadedBackend *>(backend))
+        backend = threaded->driverBackend();
+    const auto *embedded = dynamic_cast<const EmbeddedBackend *>(backend);
     return embedded ? embedded->session() : nullptr;
 }
 
@@ -253,11 +256,14 @@ void Connection::close()
     releaseRegistration(m_connectionName);
 }
 
-StatementResult Connection::run(const QString &sql, const ParamValues &values)
+StatementResult Connection::run(const QString &sql, const ParamValues &values,
+                                const std::vector<SqlStatement> &before)
 {
     if (!m_backend)
         throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta."), {}, sql);
-    return m_backend->run(sql, values, m_rules, m_progress);
+    // A copy: the progress serves events, where another request may set its own.
+    const Progress progress = m_progress;
+    return m_backend->runUnit(before, sql, values, m_rules, progress);
 }
 
 } // namespace r13::db

@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace r13::suitedb {
 class EmbeddedSession;
@@ -64,18 +66,21 @@ public:
     Driver driver() const { return m_driver; }
     // The unique QtSql connection name of this object (of its last open, on a thread of its own).
     QString connectionName() const { return m_connectionName; }
-    // The embedded database's session while open on it on this thread (not on a thread of its
-    // own), else null.
+    // The embedded database's session while open on it, else null; on a thread of its own, to
+    // be read only while no statement runs.
     const suitedb::EmbeddedSession *embeddedSession() const;
 
-    // Runs one statement; used by Query. Throws DbError, also when the connection is closed.
-    StatementResult run(const QString &sql, const ParamValues &values);
+    // Runs one statement, after `before` as one unit (see Backend::runUnit); used by Query.
+    // Throws DbError, also when the connection is closed.
+    StatementResult run(const QString &sql, const ParamValues &values,
+                        const std::vector<SqlStatement> &before = {});
 
     // Told the rows read while a statement of this connection runs; what it throws stops the
     // statement (a cancel). On the embedded database it is also called while a statement
     // computes, before its first row; other drivers call it between fetched rows. Empty for none.
     using Progress = std::function<void(qint64 rowsRead)>;
-    void setProgress(Progress progress) { m_progress = std::move(progress); }
+    // Returns the progress it replaces, for whoever set it to restore.
+    Progress setProgress(Progress progress) { return std::exchange(m_progress, std::move(progress)); }
     const Progress &progress() const { return m_progress; }
 
 private:

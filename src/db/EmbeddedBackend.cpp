@@ -8,8 +8,10 @@
 #include "suitedb/DialectAdapter.h"
 #include "suitedb/EmbeddedSession.h"
 
+#include <chrono>
 #include <exception>
 #include <sqlite3.h>
+#include <thread>
 #include <vector>
 
 namespace r13::db {
@@ -102,6 +104,11 @@ QVariant readCell(sqlite3_stmt *stmt, int column)
 // cancel within milliseconds, rare enough to cost nothing measurable.
 constexpr int StepsPerProgressCall = 4096;
 
+// A locked database is waited for this long (the driver's own default), in short sleeps that an
+// interrupt ends at once.
+constexpr int BusyWaitMs = 5000;
+constexpr int BusySleepMs = 10;
+
 // Reports progress from inside sqlite3_step, where no exception may pass: what the callback
 // throws is kept, the statement is interrupted, and rethrow() lets it go on afterwards.
 class ProgressHandler {
@@ -159,6 +166,22 @@ private:
 EmbeddedBackend::EmbeddedBackend(sqlite3 *handle, std::unique_ptr<suitedb::EmbeddedSession> session)
     : m_handle(handle), m_session(std::move(session))
 {
+    sqlite3_busy_handler(m_handle, &EmbeddedBackend::waitWhileLocked, this);
+}
+
+int EmbeddedBackend::waitWhileLocked(void *self, int attempts) noexcept
+{
+    const auto *backend = static_cast<const EmbeddedBackend *>(self);
+    if (backend->m_interrupted || attempts >= BusyWaitMs / BusySleepMs)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(BusySleepMs));
+    return 1;
+}
+
+void EmbeddedBackend::interrupt()
+{
+    m_interrupted = true;
+    sqlite3_interrupt(m_handle);
 }
 
 EmbeddedBackend::~EmbeddedBackend() = default;
@@ -174,6 +197,7 @@ StatementResult EmbeddedBackend::run(const QString &sql, const ParamValues &valu
         throw DbError(text, text, sql);
     }
     const NumberedStatement numbered = numberParameters(adapted, sql, values);
+    m_interrupted = false;
     ProgressHandler handler(m_handle, progress);
     const auto fail = [&](int code) {
         handler.rethrow(); // a cancel from the progress callback, not a database error

@@ -2,6 +2,7 @@
 
 #include "db/Backend.h"
 
+#include <atomic>
 #include <memory>
 
 struct sqlite3;
@@ -22,11 +23,16 @@ public:
 
     StatementResult run(const QString &sql, const ParamValues &values, const QList<MapRule> &rules,
                         const Progress &progress) override;
+    // sqlite3_interrupt, and a wait for a locked database ends.
+    void interrupt() override;
     const suitedb::EmbeddedSession *session() const { return m_session.get(); }
 
 private:
+    static int waitWhileLocked(void *self, int attempts) noexcept;
+
     sqlite3 *m_handle; // owned by the QSQLITE connection
     std::unique_ptr<suitedb::EmbeddedSession> m_session;
+    std::atomic<bool> m_interrupted{false};
 };
 
 } // namespace r13::db

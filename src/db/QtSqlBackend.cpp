@@ -10,6 +10,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 namespace r13::db {
 
@@ -50,7 +51,51 @@ DbError errorOf(const QSqlError &error, const QString &sql)
     return DbError(text, text, sql);
 }
 
+#ifdef Q_OS_WIN
+constexpr char OdbcManager[] = "odbc32.dll";
+#else
+constexpr char OdbcManager[] = "libodbc.so.2";
+#endif
+
 } // namespace
+
+// Makes the query's ODBC statement the one interrupt() cancels, while it lives.
+class QtSqlBackend::Running {
+public:
+    Running(QtSqlBackend &backend, const QSqlQuery &query) : m_backend(backend)
+    {
+        const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+        if (!m_backend.m_cancel || !handle.isValid() || qstrcmp(handle.typeName(), "SQLHANDLE") != 0)
+            return;
+        const std::lock_guard lock(m_backend.m_mutex);
+        m_backend.m_statement = *static_cast<void *const *>(handle.constData());
+    }
+    ~Running()
+    {
+        const std::lock_guard lock(m_backend.m_mutex);
+        m_backend.m_statement = nullptr;
+    }
+    Running(const Running &) = delete;
+    Running &operator=(const Running &) = delete;
+
+private:
+    QtSqlBackend &m_backend;
+};
+
+QtSqlBackend::QtSqlBackend(QString connectionName) : m_connectionName(std::move(connectionName))
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    // The driver already loaded the manager; this only finds it again.
+    if (db.driverName() == QLatin1String("QODBC") && m_odbc.open(OdbcManager))
+        m_cancel = m_odbc.function<Cancel>("SQLCancel");
+}
+
+void QtSqlBackend::interrupt()
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_statement && m_cancel)
+        m_cancel(m_statement);
+}
 
 ColumnType QtSqlBackend::columnTypeOf(int metaTypeId, int length, int precision)
 {
@@ -98,6 +143,7 @@ StatementResult QtSqlBackend::run(const QString &sql, const ParamValues &values,
             throw DbError(QStringLiteral("O parâmetro '%1' não tem valor.").arg(p.name), {}, sql);
         query.bindValue(QLatin1Char(':') + p.name, qtValueOf(*it));
     }
+    const Running running(*this, query);
     if (!query.exec())
         throw errorOf(query.lastError(), sql);
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "db/Backend.h"
+#include "platform/DynamicLibrary.h"
 
 #include <QString>
+#include <mutex>
 
 namespace r13::db {
 
@@ -10,17 +12,31 @@ namespace r13::db {
 // written. The QSqlQuery lives only inside run(), so the connection can always be removed.
 class QtSqlBackend : public Backend {
 public:
-    explicit QtSqlBackend(QString connectionName) : m_connectionName(std::move(connectionName)) {}
+    explicit QtSqlBackend(QString connectionName);
 
     StatementResult run(const QString &sql, const ParamValues &values, const QList<MapRule> &rules,
                         const Progress &progress) override;
+    // Through ODBC: SQLCancel on the running statement's handle. Other drivers stop between
+    // fetched rows only.
+    void interrupt() override;
 
     // The driver's type of a result column, from what QtSql tells of it (Oracle NUMBER(p,s)
     // arrives as a number with length p and precision s).
     static ColumnType columnTypeOf(int metaTypeId, int length, int precision);
 
 private:
+    class Running;
+#ifdef _WIN32
+    using Cancel = short(__stdcall *)(void *statement); // the manager's calling convention
+#else
+    using Cancel = short (*)(void *statement);
+#endif
+
     QString m_connectionName;
+    platform::DynamicLibrary m_odbc; // the driver manager, when the driver is QODBC
+    Cancel m_cancel = nullptr;
+    std::mutex m_mutex;
+    void *m_statement = nullptr; // the ODBC statement running now, under m_mutex
 };
 
 } // namespace r13::db

@@ -109,7 +109,7 @@ StatementResult Query::run()
         if (!m_values.contains(key))
             throw DbError(QStringLiteral("O parâmetro '%1' não tem valor.").arg(key), {}, text);
     }
-    return m_connection->run(text, m_values);
+    return m_connection->run(text, m_values, m_prelude);
 }
 
 RowSet Query::fetch()

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
+#include <vector>
 
 namespace r13::db {
 
@@ -48,6 +49,10 @@ public:
     // The value bound to `name`, or a Null kind when none is.
     BoundValue boundValue(const QString &name) const { return m_values.value(parameterKey(name)); }
 
+    // Statements run just before this one at every run, with nothing of the session's between
+    // them: a request's work-table rows that this statement reads.
+    void setPrelude(std::vector<SqlStatement> statements) { m_prelude = std::move(statements); }
+
     // Runs the statement (again, when already open) and holds its rows, current row the first.
     // Throws DbError for a parameter without a value, a database error, or a statement that
     // returns no rows (which has run by then).
@@ -66,6 +71,7 @@ private:
     Connection *m_connection;
     QStringList m_sql;
     ParamValues m_values;
+    std::vector<SqlStatement> m_prelude;
 };
 
 } // namespace r13::db

@@ -141,7 +141,11 @@ void serve(const std::shared_ptr<StatementThread> &self, const ThreadedBackend::
         t.settled.notify_all();
     }
     try {
-        t.backend.reset();
+        {
+            // Under the lock: a caller may be interrupting its statement.
+            const std::lock_guard lock(t.mutex);
+            t.backend.reset();
+        }
         if (release)
             release();
     } catch (...) {
@@ -154,12 +158,21 @@ void serve(const std::shared_ptr<StatementThread> &self, const ThreadedBackend::
     t.settled.notify_all();
 }
 
+// Under the thread's mutex: the job stops at its next step, and the server is asked to stop
+// its statement now, where the driver allows.
+void abandon(StatementThread &t, StatementJob &job)
+{
+    job.abandoned = true;
+    if (t.current.get() == &job && t.backend)
+        t.backend->interrupt();
+}
+
 void stop(const std::shared_ptr<StatementThread> &t)
 {
     std::unique_lock lock(t->mutex);
     t->stopping = true;
     if (t->current)
-        t->current->abandoned = true;
+        abandon(*t, *t->current);
     t->wake.notify_all();
     const bool ended = t->settled.wait_for(lock, EndWait, [&t] { return t->ended; });
     lock.unlock();
@@ -179,7 +192,11 @@ ThreadedBackend::ThreadedBackend(Opener open, Releaser release, const Progress &
 {
     m_thread->thread = std::thread(serve, m_thread, std::move(release));
     auto job = std::make_shared<StatementJob>();
-    job->task = [open = std::move(open)](StatementThread &t, StatementJob &) { t.backend = open(); };
+    job->task = [open = std::move(open)](StatementThread &t, StatementJob &) {
+        std::unique_ptr<Backend> backend = open();
+        const std::lock_guard lock(t.mutex);
+        t.backend = std::move(backend);
+    };
     try {
         perform(job, progress);
     } catch (...) {
@@ -196,14 +213,28 @@ ThreadedBackend::~ThreadedBackend()
 StatementResult ThreadedBackend::run(const QString &sql, const ParamValues &values,
                                      const QList<MapRule> &rules, const Progress &progress)
 {
+    return runUnit({}, sql, values, rules, progress);
+}
+
+StatementResult ThreadedBackend::runUnit(const std::vector<SqlStatement> &before, const QString &sql,
+                                         const ParamValues &values, const QList<MapRule> &rules,
+                                         const Progress &progress)
+{
     auto job = std::make_shared<StatementJob>();
-    job->task = [sql, values, rules](StatementThread &t, StatementJob &self) {
-        runHook(sql);
-        self.result = t.backend->run(sql, values, rules, [&self](qint64 rows) {
+    job->task = [before, sql, values, rules](StatementThread &t, StatementJob &self) {
+        const Backend::Progress rowsRead = [&self](qint64 rows) {
             self.rows = rows;
             if (self.abandoned)
                 throw Abandoned{};
-        });
+        };
+        for (const SqlStatement &statement : before) {
+            runHook(statement.sql);
+            t.backend->run(statement.sql, statement.values, rules, rowsRead);
+            if (self.abandoned)
+                throw Abandoned{};
+        }
+        runHook(sql);
+        self.result = t.backend->run(sql, values, rules, rowsRead);
     };
     perform(job, progress);
     return std::move(job->result);
@@ -224,17 +255,25 @@ void ThreadedBackend::perform(const std::shared_ptr<StatementJob> &job, const Pr
         try {
             progress(job->rows);
         } catch (...) {
-            job->abandoned = true;
+            const std::lock_guard again(t.mutex);
+            abandon(t, *job);
             throw;
         }
         lock.lock();
     }
-    const bool closed = !job->done;
+    // A job stopped by a close ends as the close, whatever its own last words were.
+    const bool closed = !job->done || job->abandoned;
     lock.unlock();
     if (closed)
         throw DbError(QStringLiteral("A conexão com o banco de dados foi fechada durante o comando."));
     if (job->error)
         std::rethrow_exception(job->error);
+}
+
+const Backend *ThreadedBackend::driverBackend() const
+{
+    const std::lock_guard lock(m_thread->mutex);
+    return m_thread->backend.get();
 }
 
 void ThreadedBackend::setStatementHook(StatementHook hook)

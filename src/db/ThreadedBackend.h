@@ -35,10 +35,16 @@ public:
 
     StatementResult run(const QString &sql, const ParamValues &values, const QList<MapRule> &rules,
                         const Progress &progress) override;
+    // The whole unit is one job of the thread, so no other caller's statement comes between.
+    StatementResult runUnit(const std::vector<SqlStatement> &before, const QString &sql,
+                            const ParamValues &values, const QList<MapRule> &rules,
+                            const Progress &progress) override;
 
     // Runs on a connection's thread before each of its statements, told the statement's text;
     // a test holds a statement with it. Empty for none.
     using StatementHook = std::function<void(const QString &sql)>;
+    // The driver's backend on the thread, to be read only while no statement runs.
+    const Backend *driverBackend() const;
     static void setStatementHook(StatementHook hook);
 
 private:

@@ -14,6 +14,8 @@
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QWindow>
+#include <algorithm>
+#include <vector>
 
 namespace r13::framework {
 
@@ -38,6 +40,13 @@ struct AsideState {
     bool abandoned = false;
     std::exception_ptr error;
 };
+
+// Every request under way, innermost last (nested in the events of those before it).
+std::vector<RequestProgress *> &liveRequests()
+{
+    static std::vector<RequestProgress *> live;
+    return live;
+}
 
 QString number(qint64 value)
 {
@@ -75,19 +84,37 @@ private:
 RequestProgress::RequestProgress(QWidget *parent, db::Connection &connection, reporting::Report &report)
     : m_parent(parent), m_connection(&connection), m_report(&report)
 {
-    m_connection->setProgress([this](qint64 rows) { rowsRead(rows); });
+    m_previousProgress = m_connection->setProgress([this](qint64 rows) { rowsRead(rows); });
     m_report->setProgressSink(this);
+    liveRequests().push_back(this);
 }
 
-RequestProgress::RequestProgress(QWidget *parent) : m_parent(parent) {}
+RequestProgress::RequestProgress(QWidget *parent) : m_parent(parent)
+{
+    liveRequests().push_back(this);
+}
 
 RequestProgress::~RequestProgress()
 {
+    std::vector<RequestProgress *> &live = liveRequests();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    // A request of another window may have begun and ended inside this one's events.
     if (m_connection)
-        m_connection->setProgress({});
+        m_connection->setProgress(std::move(m_previousProgress));
     if (m_report)
         m_report->setProgressSink(nullptr);
     end();
+}
+
+bool RequestProgress::anyUnderWay()
+{
+    return !liveRequests().empty();
+}
+
+void RequestProgress::cancelAll()
+{
+    for (RequestProgress *request : liveRequests())
+        request->m_cancelled = true;
 }
 
 int RequestProgress::showDelay()

@@ -81,6 +81,11 @@ public:
     void generationFinishing() override;
     void generationEnded() noexcept override;
 
+    // Whether a request is under way: its handler is on the stack, below the events it serves.
+    static bool anyUnderWay();
+    // Cancels every request under way: each stops at its next callback (the library stops).
+    static void cancelAll();
+
     // How long a stretch runs before the window shows, milliseconds; a demo or a test may
     // shorten it.
     static int showDelay();
@@ -100,6 +105,7 @@ private:
 
     QWidget *m_parent;
     db::Connection *m_connection = nullptr;
+    std::function<void(qint64)> m_previousProgress;
     reporting::Report *m_report = nullptr;
     std::unique_ptr<QProgressDialog> m_dialog;
     QElapsedTimer m_clock;

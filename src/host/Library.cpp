@@ -15,6 +15,7 @@
 #include "session/U_Global_Library.h"
 #include "ui/Application.h"
 #include "ui/EventGuard.h"
+#include "ui/Messages.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 #include <QGuiApplication>
 #include <QPrintDialog>
 #include <QSqlDriver>
+#include <QTimer>
 #include <QWidget>
 #include <stdexcept>
 #include <string>
@@ -108,9 +110,26 @@ Library::~Library()
     if (QCoreApplication::instance())
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_application.reset();
+    if (m_messagesBeforeStop)
+        ui::setMessageHandler(std::move(*m_messagesBeforeStop));
     ui::setFailureLogger({});
     if (liveInstance == this)
         liveInstance = nullptr;
+}
+
+void Library::stopUnderRequest()
+{
+    // What the cancelled handlers would still show (the closed connection's error) is not for
+    // anybody: the host has stopped us.
+    if (!m_messagesBeforeStop)
+        m_messagesBeforeStop = ui::setMessageHandler([](ui::MessageKind, const QString &) {});
+    framework::RequestProgress::cancelAll();
+    m_application->rejectDialogs();
+    if (m_session) {
+        m_session->DBXConnection.close();
+        m_session->SQLconectionThreads.close();
+    }
+    db::waitForStatementThreads();
 }
 
 Library *Library::instance()
@@ -213,11 +232,47 @@ Library &startedLibrary()
     return *started;
 }
 
+namespace {
+
+// Destroys the library stopped under a request once no request is under way, from the events
+// that follow. Its QApplication, if ours, delivers that event and stays.
+void finishWhenRequestsEnd(Library *library)
+{
+    auto *poll = new QTimer(QCoreApplication::instance());
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, library] {
+        if (framework::RequestProgress::anyUnderWay())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        try {
+            library->application().keepQApplication();
+            delete library;
+        } catch (...) {
+        }
+        fieldmaps::releaseFieldMaps();
+    });
+    poll->start();
+}
+
+} // namespace
+
 void stopLibrary() noexcept
 {
     stoppedByLibExit = true;
     Library *library = started;
     started = nullptr;
+    if (library && framework::RequestProgress::anyUnderWay() && QCoreApplication::instance()) {
+        try {
+            library->stopUnderRequest();
+            finishWhenRequestsEnd(library);
+            // The module reference stays: our own code will destroy the library.
+            return;
+        } catch (...) {
+            // Nothing can be reported from here; the handlers still find their objects.
+            return;
+        }
+    }
     try {
         delete library;
     } catch (...) {

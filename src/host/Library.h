@@ -1,10 +1,13 @@
 #pragma once
 
+#include "ui/Messages.h"
+
 #include <QDateTime>
 #include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace r13::ui {
 class Application;
@@ -52,6 +55,11 @@ public:
     QDateTime serverTime() const;
     QDateTime localTime() const;
 
+    // LibExit from inside the events a request serves, whose handler is still on the stack: every
+    // request is cancelled, the library's dialogs are closed, nothing more is shown, and the
+    // database session closes with its thread; the objects stay for the handlers to unwind.
+    void stopUnderRequest();
+
 private:
     void createSharedSearchDialogs();
     void destroySharedSearchDialogs();
@@ -61,6 +69,8 @@ private:
     std::unique_ptr<session::TGlobal_Library> m_session;
     Clock m_serverClock;
     Clock m_localClock;
+    // The message handler before a stop under a request silenced the messages.
+    std::optional<ui::MessageHandler> m_messagesBeforeStop;
 };
 
 // The library's life as the host drives it. Nothing of Qt is created or destroyed while the
@@ -77,7 +87,10 @@ void startLibrary() noexcept;
 Library &startedLibrary();
 // LibExit: destroys every window of the library, the shared search dialogs, the session module
 // (closing its connections) and the application object if it is ours, releases the field maps
-// and the module reference. Later exports fail; later LibExit calls do nothing.
+// and the module reference. Later exports fail; later LibExit calls do nothing. Called while a
+// request runs (from the events it serves), it stops that request and every other, returns, and
+// destroys the library once their handlers have unwound; the module then stays mapped, since
+// its own code is what destroys it.
 void stopLibrary() noexcept;
 // A fresh load: stops the library if it runs and forgets that it was stopped. For hosts that
 // link the library's objects into themselves (the tests).

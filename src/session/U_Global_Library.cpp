@@ -34,6 +34,9 @@ TGlobal_Library::TGlobal_Library()
 {
     Q_ASSERT_X(!Global_Library, "TGlobal_Library", "one session module at a time");
     DBXConnection.setMapRules(db::mainConnectionRules());
+    // One login and one thread for every statement of the library: the windows' threads never
+    // wait on the database, and a request's work-table rows are the session's own.
+    DBXConnection.setOwnThread(true);
     DBXConnection.setAfterConnect([this](db::Connection &sender) { DBXConnectionAfterConnect(sender); });
     SQLconectionThreads.setBeforeConnect(
         [this](db::Connection &sender) { SQLconectionThreadsBeforeConnect(sender); });

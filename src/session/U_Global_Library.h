@@ -7,9 +7,9 @@
 namespace r13::session {
 
 // The library's one database session: the main connection every statement of the library
-// runs on, the worker connection reserved for the suite's threads, the set-up that runs on
-// every connect, the company selection and the daily log. Never shown, so it is a plain
-// object rather than a window. While an instance lives it is Global_Library (one at a time).
+// runs on (on a thread of its own), the worker connection reserved for the suite's threads, the set-up that
+// runs on every connect, the company selection and the daily log. Never shown, so it is a plain object rather
+// than a window. While an instance lives it is Global_Library (one at a time).
 class TGlobal_Library {
 public:
     TGlobal_Library();

@@ -4,6 +4,7 @@
 #include "ui/QtTranslations.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QWindow>
 
 namespace r13::ui {
@@ -128,6 +129,34 @@ void Application::destroyWindows()
     windows.swap(m_windows);
     for (QPointer<QWidget> &window : windows)
         delete window.data();
+}
+
+void Application::rejectDialogs()
+{
+    const auto ours = [this](const QWidget *widget) {
+        for (; widget; widget = widget->parentWidget()) {
+            if (widget == m_ownerWindow)
+                return true;
+            for (const QPointer<QWidget> &window : m_windows)
+                if (window == widget)
+                    return true;
+        }
+        return false;
+    };
+    std::vector<QPointer<QDialog>> dialogs;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible() && ours(dialog))
+            dialogs.emplace_back(dialog);
+    // Rejecting one may close or destroy others.
+    for (const QPointer<QDialog> &dialog : dialogs)
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+}
+
+void Application::keepQApplication()
+{
+    // Left to the process's end on purpose.
+    static_cast<void>(m_ownApplication.release());
 }
 
 } // namespace r13::ui

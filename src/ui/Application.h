@@ -54,6 +54,14 @@ public:
     // Destroys every tracked window that still exists (unload).
     void destroyWindows();
 
+    // Rejects every dialog of the library that is open now (a question, a file dialog, a modal
+    // window), so that the loops they run end and their callers go on.
+    void rejectDialogs();
+
+    // Leaves our QApplication alive when this object goes: it is still delivering the event that
+    // destroys this object. For a library stopped inside its own events.
+    void keepQApplication();
+
 private:
     std::unique_ptr<QApplication> m_ownApplication;
     std::unique_ptr<QtTranslations> m_translations;

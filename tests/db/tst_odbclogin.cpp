@@ -6,6 +6,7 @@
 #include "db/OracleConnectOptions.h"
 #include "db/Query.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -131,6 +132,36 @@ private Q_SLOTS:
             QVERIFY2(error.contains(QStringLiteral("PLANTA")), qPrintable(error));
             QVERIFY2(!error.contains(password), qPrintable(error));
         }
+    }
+
+    // A cancel reaches the server through the driver manager (SQLCancel): the statement stops
+    // there, and the session's next statement runs at once instead of after it.
+    void cancelStopsTheStatementOnTheServer()
+    {
+        const QString changed = administer({QStringLiteral("ALTER ROLE r13 PASSWORD 'inicial'")});
+        QVERIFY2(changed.isEmpty(), qPrintable(changed));
+        Connection connection;
+        connection.setOwnThread(true);
+        QVERIFY_DB(connect(connection, kUser, QStringLiteral("inicial")));
+        QElapsedTimer running;
+        running.start();
+        connection.setProgress([&running](qint64) {
+            if (running.elapsed() > 300)
+                throw std::runtime_error("cancelado");
+        });
+        Query sleep(connection, {QStringLiteral("SELECT pg_sleep(120) AS DORMIU")});
+        bool cancelled = false;
+        try {
+            sleep.open();
+        } catch (const std::runtime_error &) {
+            cancelled = true;
+        }
+        QVERIFY(cancelled);
+        connection.setProgress({});
+        Query next(connection, {QStringLiteral("SELECT 7 AS SETE")});
+        QVERIFY_DB(next.open());
+        QCOMPARE(next.field(0).asInt(), 7);
+        QVERIFY2(running.elapsed() < 60000, "the next statement waited for the cancelled one");
     }
 };
 

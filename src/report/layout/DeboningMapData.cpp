@@ -4,6 +4,25 @@
 
 namespace r13::report {
 
+namespace {
+
+std::vector<db::SqlStatement> orderList(const RelatorioParametros &p)
+{
+    if (p.filtrarOP == 0)
+        return {};
+    const auto int32 = [](qint32 value) { return db::BoundValue{db::BindKind::Int32, value}; };
+    std::vector<db::SqlStatement> statements{
+        {QStringLiteral("DELETE FROM KEPLO.CLAUSULA_IN WHERE CHAVE = :CHAVE"),
+         {{QStringLiteral("CHAVE"), int32(1)}}}};
+    for (const qint32 order : p.ordensOP)
+        statements.push_back(
+            {QStringLiteral("INSERT INTO KEPLO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:CHAVE, :NUMERO)"),
+             {{QStringLiteral("CHAVE"), int32(1)}, {QStringLiteral("NUMERO"), int32(order)}}});
+    return statements;
+}
+
+} // namespace
+
 DeboningMapData::DeboningMapData(db::Connection &connection)
     : Q_Relatorio(connection, reportSql()), cds_Relatorio(Q_Relatorio), ppBDEPipeline1(cds_Relatorio),
       Q_Legenda(connection, legendSql()), cdsLegenda(Q_Legenda), ppBDEPipeline2(cdsLegenda)
@@ -39,6 +58,7 @@ void DeboningMapData::bindReport(db::Query &query, const RelatorioParametros &p)
 void DeboningMapData::bindLineDatesOrders(db::Query &query, const RelatorioParametros &p)
 {
     query.clearBindings();
+    query.setPrelude(orderList(p));
     query.bindDouble(QStringLiteral("ID_LINHA_PRODUCAO"), p.idLinhaProducao);
     query.bindInt32(QStringLiteral("FILTRAR_DATA_DESOSSA"), p.filtrarDataDesossa);
     query.bindDateTime(QStringLiteral("DATA_INICIAL"), p.dataDesossaInicial);
@@ -52,6 +72,7 @@ void DeboningMapData::bindLineDatesOrders(db::Query &query, const RelatorioParam
 void DeboningMapData::bindLegend(db::Query &query, const RelatorioParametros &p)
 {
     query.clearBindings();
+    query.setPrelude(orderList(p));
     query.bindDouble(QStringLiteral("ID_LINHA_PRODUCAO"), p.idLinhaProducao);
     query.bindDouble(QStringLiteral("REFERENCIA_RASTREABILIDADE"), p.referencia_rastreabilidade);
     query.bindDouble(QStringLiteral("ID_DESTINO_ABATE"), p.idDestinoAbate);

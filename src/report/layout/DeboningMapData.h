@@ -36,6 +36,8 @@ public:
     // gone. Throws DbError.
     static void readLineHeader(db::Connection &connection, RelatorioParametros &parametros);
 
+    // Each also writes the request's orders to KEPLO.CLAUSULA_IN under key 1 just ahead of the
+    // statement, as one unit: another request's orders written in between can never be read.
     static void bindReport(db::Query &query, const RelatorioParametros &parametros);
     // The eight of them that choose the line, the dates and the orders, with the same types.
     static void bindLineDatesOrders(db::Query &query, const RelatorioParametros &parametros);

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 namespace r13::report {
@@ -23,9 +24,10 @@ struct RelatorioParametros {
     QDateTime dataDesossaInicial; // cxDateEditDataDesossaInicial (date and time)
     QDateTime dataDesossaFinal;   // cxDateEditDataDesossaFinal (date and time)
     qint16 filtrarDataAbate = 1;
-    QDate dataAbate;      // cxDateEditDataAbate
-    QDate dataAbateFinal; // cxDateEditDataAbateFinal
-    qint16 filtrarOP = 0; // the chosen orders are in KEPLO.CLAUSULA_IN under key 1
+    QDate dataAbate;        // cxDateEditDataAbate
+    QDate dataAbateFinal;   // cxDateEditDataAbateFinal
+    qint16 filtrarOP = 0;   // the chosen orders are in KEPLO.CLAUSULA_IN under key 1
+    QList<qint32> ordensOP; // those orders, written there again ahead of each statement
 
     // What the header and footer print. The window keeps cbFiltrarData* equal to the
     // filtrarData* fields above; the header reads the check boxes, the statements the fields.

@@ -21,6 +21,7 @@ RelatorioParametros snapshotOf(const RequestFilters &f, const RequestFields &fie
     p.dataAbate = f.dataAbate;
     p.dataAbateFinal = f.dataAbateFinal;
     p.filtrarOP = fields.filtrarOP;
+    p.ordensOP = fields.ordensOP;
     p.lblFamilia = f.lblFamilia;
     p.lblHabilitacao = f.lblHabilitacao;
     p.listaOPFiltro = fields.listaOPFiltro;
@@ -45,10 +46,12 @@ void writeOrderFilter(const QStringList &ordens, RequestFields &fields)
     }
     session::LimpaClausulaIn(1);
     fields.filtrarOP = 0;
+    fields.ordensOP.clear();
     fields.listaOPFiltro.clear();
     for (int i = 0; i < orders.size(); ++i) {
         session::InsereClausulaIn(1, db::TaggedValue::int32(orders.at(i)));
         fields.filtrarOP = 1;
+        fields.ordensOP << orders.at(i);
         if (!fields.listaOPFiltro.trimmed().isEmpty())
             fields.listaOPFiltro += QStringLiteral(", ");
         fields.listaOPFiltro += lines.at(i);

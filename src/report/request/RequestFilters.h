@@ -45,6 +45,7 @@ struct RequestFilters {
 struct RequestFields {
     qint32 referencia_rastreabilidade = 0;
     qint16 filtrarOP = 0;
+    QList<qint32> ordensOP;
     QString listaOPFiltro = Todas;
     bool ImprimiDataEmissao = false;
 };

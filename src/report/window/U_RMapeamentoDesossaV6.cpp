@@ -13,7 +13,6 @@
 #include "search/C_PesquisaMultiplaSelecao7.h"
 #include "session/DatabaseRoutines.h"
 #include "session/U_Global_Library.h"
-#include "session/WorkerSession.h"
 #include "ui/Abort.h"
 #include "ui/EventGuard.h"
 #include "ui/Messages.h"
@@ -46,7 +45,7 @@ void paintBackground(QWidget *edit, bool enabled)
 
 TF_RMapeamentoDesossaV6::TF_RMapeamentoDesossaV6(QWidget *parent)
     : TCF_Print_Form7(parent), m_form(std::make_unique<Ui::F_RMapeamentoDesossaV6Filtros>()),
-      m_statements(std::make_unique<session::WorkerSession>()), m_run(std::make_unique<DeboningMapRun>())
+      m_run(std::make_unique<DeboningMapRun>())
 {
     setObjectName(QStringLiteral("F_RMapeamentoDesossaV6"));
     setWindowTitle(Caption);

@@ -28,10 +28,6 @@ class Connection;
 class DataSetModel;
 } // namespace r13::db
 
-namespace r13::session {
-class WorkerSession;
-}
-
 namespace r13::framework {
 class RequestProgress;
 class TNumEdit;
@@ -193,8 +189,7 @@ private:
 
     std::unique_ptr<Ui::F_RMapeamentoDesossaV6Filtros> m_form;
     std::unique_ptr<FilterLists> m_lists;
-    db::DataSetModel *ds_LinhaProducao = nullptr;         // owned by the drop-down
-    std::unique_ptr<session::WorkerSession> m_statements; // outlives the report's queries
+    db::DataSetModel *ds_LinhaProducao = nullptr; // owned by the drop-down
     std::unique_ptr<DeboningMapRun> m_run;
     QToolButton *m_exportar = nullptr;
     QToolButton *m_filtros = nullptr;

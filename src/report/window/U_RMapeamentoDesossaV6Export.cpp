@@ -5,7 +5,6 @@
 #include "report/layout/DeboningMapReport.h"
 #include "report/request/DeboningMapRun.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
-#include "session/WorkerSession.h"
 #include "ui/EventGuard.h"
 #include "ui/FileFolders.h"
 #include "ui/Messages.h"
@@ -114,7 +113,7 @@ void TF_RMapeamentoDesossaV6::exportTraceability(const QString &path)
 // An export is a request like Visualiza's, with its progress and question, and then the file.
 void TF_RMapeamentoDesossaV6::writeExport(const std::function<void(const OutputSteps &)> &write)
 {
-    framework::RequestProgress progress(this, m_statements->connection(), report().ppRelatorio);
+    framework::RequestProgress progress(this, connection(), report().ppRelatorio);
     prepareReport(&progress, true);
     const ui::WaitCursor wait;
     const framework::RequestProgress::Stretch writing(progress, framework::RequestProgress::Work::Writing);

@@ -6,7 +6,6 @@
 #include "report/request/DeboningMapRun.h"
 #include "report/window/LargeRequestCheck.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
-#include "session/WorkerSession.h"
 #include "ui/Abort.h"
 #include "ui/Messages.h"
 #include "ui/WaitCursor.h"
@@ -24,7 +23,7 @@ void TF_RMapeamentoDesossaV6::B_VisualizaClick(QObject *Sender)
     if (Sender != B_Visualiza() && Sender != B_Imprime())
         return;
     // Shows how far a long request has come, with a way to cancel it.
-    framework::RequestProgress progress(this, m_statements->connection(), report().ppRelatorio);
+    framework::RequestProgress progress(this, connection(), report().ppRelatorio);
     prepareReport(&progress, true);
     if (Sender == B_Visualiza())
         showPreview();
@@ -61,8 +60,7 @@ void TF_RMapeamentoDesossaV6::prepareReport(framework::RequestProgress *progress
             std::optional<Stretch> checking;
             if (progress)
                 checking.emplace(*progress, framework::RequestProgress::Work::Checking);
-            // The report's session sees the orders just written and the current company.
-            rows = largeRequestRows(m_statements->follow(), request, limits);
+            rows = largeRequestRows(connection(), request, limits);
             if (checking)
                 checking->finish();
         }
@@ -74,7 +72,7 @@ void TF_RMapeamentoDesossaV6::prepareReport(framework::RequestProgress *progress
     std::optional<Stretch> reading;
     if (progress)
         reading.emplace(*progress);
-    m_fields.ImprimiDataEmissao = m_run->open(m_statements->follow(), request, filters.codigoEmpresaLinha);
+    m_fields.ImprimiDataEmissao = m_run->open(connection(), request, filters.codigoEmpresaLinha);
     if (reading)
         reading->finish();
 }
