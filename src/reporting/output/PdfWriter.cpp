@@ -488,7 +488,7 @@ private:
     void glyphRun(int face, double size, double skew, const std::vector<quint32> &glyphs,
                   const QVector<QPointF> &positions, double left, double top)
     {
-        const qsizetype count = std::min(qsizetype(glyphs.size()), positions.size());
+        const qsizetype count = std::min<qsizetype>(qsizetype(glyphs.size()), positions.size());
         qsizetype k = 0;
         while (k < count) {
             const QPointF start = positions[k];
