@@ -108,7 +108,7 @@ QString BandRenderer::textOf(const Element &element, Cached &cache, const RowSou
         case SystemVariable::PageCount:
         case SystemVariable::PageOfPages:
             // Measured with a wide sample; the real number comes when the page is known.
-            return QStringLiteral("Página 0000 de 0000");
+            return PageSet::pageOfPagesSample();
         }
         return QString();
     default:
