@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, the Debian packages the project needs:
+# Installs, with apt-get, the Debian packages the project needs (and, with npm, the browsers' PDF
+# reader pdf.js for the tests, into scripts/pdfjs):
 #   scripts/install-deps.sh [full]   everything: build, tests (Qt 5 build, sanitizers, PDF checks,
 #                                    window screenshots), benchmarks and the demo
 #   scripts/install-deps.sh demo     only what building the library and the demo report needs
@@ -38,14 +39,29 @@ case "$set_name" in
   *) echo "install-deps: unknown set '$set_name' (demo or full)" >&2; exit 2 ;;
 esac
 
+# The browsers' PDF reader (pdf.js, from npm) reads every PDF test file too; Node and npm from
+# Debian unless a newer Node (with its own npm) is there already.
+if [ "$set_name" = full ] && ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "r13: installing ${missing[*]}" >&2
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "r13: installing ${missing[*]}" >&2
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+fi
+
+if [ "$set_name" = full ]; then
+  pdfjs=$(dirname "$0")/pdfjs
+  if [ ! -f "$pdfjs/node_modules/.package-lock.json" ] || [ "$pdfjs/package-lock.json" -nt "$pdfjs/node_modules/.package-lock.json" ]; then
+    echo "r13: installing pdf.js (npm) into $pdfjs" >&2
+    (cd "$pdfjs" && npm ci --no-audit --no-fund --loglevel=error) >&2
+  fi
+fi

@@ -4,11 +4,16 @@
 #include "report/request/DeboningMapFilters.h"
 #include "report/request/DeboningMapRun.h"
 #include "report/request/RequestFilters.h"
+#include "reporting/output/StagedFiles.h"
 #include "session/U_Global_Library.h"
+#include "ui/Abort.h"
 
 #include <QApplication>
 #include <QStringList>
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace r13::host {
 
@@ -48,6 +53,37 @@ struct ExtraOutputs {
     bool any() const { return !xlsx.isEmpty() || !csv.isEmpty() || !json.isEmpty(); }
 };
 
+struct Output {
+    QString target;
+    std::function<void(const QString &path)> write;
+};
+
+// Every output goes aside first and replaces its old file only once all are complete: a failure
+// half-way leaves the old set as it was, not new files beside old ones. What cannot wait aside (a
+// pipe) comes last, after the others are complete.
+void writeAllOrNone(std::vector<Output> &outputs)
+{
+    std::stable_partition(outputs.begin(), outputs.end(), [](const Output &output) {
+        return !reporting::StagedFiles::isDirect(output.target);
+    });
+    reporting::StagedFiles staged;
+    try {
+        for (const Output &output : outputs)
+            output.write(staged.stage(output.target));
+    } catch (const ui::EAbort &) {
+        throw;
+    } catch (const std::exception &error) {
+        QString message = staged.inTargetTerms(QString::fromUtf8(error.what()));
+        if (outputs.size() > 1)
+            message +=
+                QStringLiteral("\nNenhum dos %1 arquivos pedidos foi gravado: os que já existiam ficaram "
+                               "como estavam.")
+                    .arg(outputs.size());
+        fail(message);
+    }
+    staged.commit();
+}
+
 } // namespace
 
 void renderPdf(Library &library, const QByteArray &optionsText, const QString &outPath)
@@ -70,14 +106,16 @@ void renderPdf(Library &library, const QByteArray &optionsText, const QString &o
     const report::RelatorioParametros snapshot = report::prepareRequest(request, fields);
     report::DeboningMapRun run;
     run.open(connection, snapshot, request.codigoEmpresaLinha);
+    std::vector<Output> outputs;
     if (!outPath.trimmed().isEmpty())
-        run.writePdf(outPath);
+        outputs.push_back({outPath, [&run](const QString &path) { run.writePdf(path); }});
     if (!extra.xlsx.isEmpty())
-        run.writeSpreadsheet(extra.xlsx);
+        outputs.push_back({extra.xlsx, [&run](const QString &path) { run.writeSpreadsheet(path); }});
     if (!extra.csv.isEmpty())
-        run.writeCsv(extra.csv);
+        outputs.push_back({extra.csv, [&run](const QString &path) { run.writeCsv(path); }});
     if (!extra.json.isEmpty())
-        run.writeTraceability(extra.json);
+        outputs.push_back({extra.json, [&run](const QString &path) { run.writeTraceability(path); }});
+    writeAllOrNone(outputs);
 }
 
 } // namespace r13::host

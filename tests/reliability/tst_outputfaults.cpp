@@ -2,6 +2,7 @@
 // /dev/full): the run fails with a message that says the disk is full, the good file that was
 // there stays as it was, and nothing is left beside it. Runs killed half-way leave nothing that
 // piles up.
+#include "OutputCapture.h"
 #include "report/export/SpreadsheetExport.h"
 #include "report/window/SavedFilters.h"
 #include "reporting/layout/PageSet.h"
@@ -249,6 +250,48 @@ private Q_SLOTS:
         const std::optional<QString> error = writeOutput(output, path);
         QVERIFY2(!error, qPrintable(error.value_or(QString())));
         QVERIFY(bytesOf(path) != good);
+    }
+
+    // The workbook is packed in a private folder of the temporary folder, whose disk may fill
+    // when the target's has room: the message says so in Portuguese and keeps the old file, and
+    // the library's own English lines stay off standard error.
+    void workbookWithFullTemporaryFolder()
+    {
+        if (!report::canWriteXlsx())
+            QSKIP("built without libxlsxwriter");
+        SmallVolume temporary(1024);
+        if (!temporary.isMounted())
+            QSKIP("mounting a small tmpfs needs root on Linux");
+        QTemporaryDir outputs;
+        QVERIFY(outputs.isValid());
+        const QString path = outputs.filePath(QStringLiteral("mapa.xlsx"));
+        const QByteArray good = QByteArray("a planilha boa de antes\n").repeated(200);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(good), qint64(good.size()));
+        }
+        QVERIFY(temporary.fillLeaving(24 * 1024));
+        std::optional<QString> error;
+        QByteArray printed;
+        {
+            test::StderrCapture capture;
+            const QByteArray before = qgetenv("TMPDIR");
+            qputenv("TMPDIR", QFile::encodeName(temporary.filePath(QString())));
+            error = writeOutput(Output::Xlsx, path);
+            qputenv("TMPDIR", before);
+            printed = capture.stop();
+        }
+        QVERIFY2(error, "no error");
+        QVERIFY2(error->contains(QStringLiteral("o disco da pasta temporária")) &&
+                     error->contains(QStringLiteral("está cheio")) &&
+                     error->contains(QStringLiteral("O arquivo anterior foi mantido")),
+                 qPrintable(*error));
+        QVERIFY2(!error->contains(QStringLiteral("error"), Qt::CaseInsensitive), qPrintable(*error));
+        QVERIFY2(!printed.contains("[ERROR]"), printed.constData());
+        QCOMPARE(bytesOf(path), good);
+        QCOMPARE(QDir(outputs.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("mapa.xlsx")});
     }
 
     void deviceWithoutRoom_data()

@@ -1,4 +1,5 @@
 #include "MapRows.h"
+#include "reporting/TextInk.h"
 #include "reporting/layout/PageSet.h"
 
 #include <QtTest>
@@ -129,6 +130,8 @@ private Q_SLOTS:
     void longOrderListPushesHeaderDown();
     void legendGapNamedUnderTheLegend_data();
     void legendGapNamedUnderTheLegend();
+    void largeFiguresPrintWhole_data();
+    void largeFiguresPrintWhole();
 };
 
 void tst_DeboningMapLayout::columnLayouts_data()
@@ -258,7 +261,13 @@ void tst_DeboningMapLayout::columnLayouts()
         }
         QVERIFY2(!items.empty(), qPrintable(name + QStringLiteral(" is missing")));
         const double left = double(items.front().x) - Margin;
-        QVERIFY2(near(left, where.section(QLatin1Char('/'), 0, 0).toDouble()),
+        const double expectedLeft = where.section(QLatin1Char('/'), 0, 0).toDouble();
+        // A code wider than its box ("1234" of SIF) takes room on both sides, centred where the box is.
+        const double boxWidth = f.map.ppRelatorio.at(name).geometry().width();
+        const bool centredWider = items.front().kind == PageItem::Kind::Text &&
+                                  items.front().width > boxWidth &&
+                                  near(left + double(items.front().width) / 2, expectedLeft + boxWidth / 2);
+        QVERIFY2(near(left, expectedLeft) || centredWider,
                  qPrintable(QStringLiteral("%1 at %2, expected %3").arg(name).arg(left).arg(where)));
         if (where.contains(QLatin1Char('/'))) {
             const double width = double(items.front().width);
@@ -562,6 +571,85 @@ void tst_DeboningMapLayout::legendGapNamedUnderTheLegend()
     f.state.CkB_ExibirLegenda = false;
     QVERIFY(texts(*f.generate(), QStringLiteral("pplblLegendaDiferenca")).isEmpty());
     QCOMPARE(f.gapCalls, 0);
+}
+
+void tst_DeboningMapLayout::largeFiguresPrintWhole_data()
+{
+    QTest::addColumn<double>("kilograms"); // about the largest figure printed
+    QTest::newRow("a million kg") << 1.0e6;
+    QTest::newRow("a billion kg") << 1.0e9;
+}
+
+// A large plant's figures, looked at as pixels: every digit of the legend's cells, the total lines
+// and the detail (weight, a 31-character SISBOV) shows inside its cell, and no text reaches into
+// another or across a rule. The painter once cut "1.606.156,300" to "606.156,300".
+void tst_DeboningMapLayout::largeFiguresPrintWhole()
+{
+    QFETCH(double, kilograms);
+    MapFixture f;
+    const double weight = kilograms * 1.6061563, pieces = std::round(kilograms / 50);
+    f.rows.appendRow(
+        {QDateTime(QDate(2024, 3, 11), QTime(0, 0)), 13,
+         QStringLiteral("13 DESOSSA TRASEIRO - Abate: 08/03/2024"), QStringLiteral("(1) DESOSSA 1"),
+         QStringLiteral("(1) DESOSSA 1"), QStringLiteral("Serviço de Inspeção Federal - 1234 - Cidade"), 1234,
+         3, 12, 99, QStringLiteral("A"), QStringLiteral("1050000000123456789012345678901"), weight,
+         QStringLiteral("08:00:00"), QStringLiteral("UE"), QStringLiteral("UE"), QStringLiteral("DEMO")});
+    f.legend.clear();
+    f.legend.appendRow({pieces, pieces, pieces, weight, weight / 2, weight / 4, weight * 1.75, pieces * 3,
+                        QStringLiteral("E"), QStringLiteral("UE - União Europeia")});
+    f.legend.appendRow({pieces, 0, 0, weight, 0, 0, weight, pieces, QStringLiteral("E"),
+                        QStringLiteral("MI - Mercado Interno")});
+    const auto pages = f.generate();
+    QCOMPARE(texts(*pages, QStringLiteral("ppedtPesoTraseiroTotal")).size(), 1);
+    QVERIFY(texts(*pages, QStringLiteral("ppedtPesoTraseiroTotal"))
+                .constFirst()
+                .startsWith(QStringLiteral("3.212.")));
+
+    const QStringList figures{QStringLiteral("ppedtSisbov"),        QStringLiteral("ppedtPeso"),
+                              QStringLiteral("ppedtSomaPesoOP"),    QStringLiteral("ppedtSomaPesoData"),
+                              QStringLiteral("ppedtSomaPesoGeral"), QStringLiteral("ppedtQtdeGeral")};
+    QStringList legendCells;
+    for (const QString &group : {QStringLiteral("Traseiro"), QStringLiteral("Dianteiro"),
+                                 QStringLiteral("Agulha"), QStringLiteral("Geral")})
+        for (const QString &kind : {QStringLiteral("Peca"), QStringLiteral("Peso")})
+            legendCells << QStringLiteral("ppedt") + kind + group
+                        << QStringLiteral("ppedt") + kind + group + QStringLiteral("Total");
+    r13::test::TextInkProbe probe(*pages, true);
+    QStringList faults;
+    int judged = 0;
+    for (int page = 0; page < pages->pageCount(); ++page) {
+        const std::vector<PageItem> &items = pages->page(page).items;
+        for (const PageItem &item : items) {
+            const QString name = pages->name(item);
+            if (item.kind != PageItem::Kind::Text || !(figures.contains(name) || legendCells.contains(name)))
+                continue;
+            ++judged;
+            for (const double pixelsPerMillimetre : {12.0, 4.0}) {
+                const QString fault = probe.fault(item, pixelsPerMillimetre);
+                if (!fault.isEmpty())
+                    faults << fault;
+            }
+            // The design's own boxes overlap a little (a caption's and its count's by 0.265 mm).
+            const QRectF box = item.rect().adjusted(0.05, 0.05, -0.05, -0.05);
+            const QRectF textBox = item.rect().adjusted(0.3, 0.05, -0.3, -0.05);
+            for (const PageItem &other : items) {
+                if (&other == &item)
+                    continue;
+                const QRectF r = other.rect();
+                const bool crossed = other.kind == PageItem::Kind::Text
+                                         ? r.intersects(textBox)
+                                         : (other.kind != PageItem::Kind::Image && r.top() < box.bottom() &&
+                                            r.bottom() > box.top() &&
+                                            ((r.left() > box.left() && r.left() < box.right()) ||
+                                             (r.right() > box.left() && r.right() < box.right())));
+                if (crossed)
+                    faults << QStringLiteral("\"%1\" (%2) meets %3").arg(item.text, name, pages->name(other));
+            }
+        }
+    }
+    QVERIFY(judged > 20);
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1: ").arg(faults.size()) +
+                                          faults.mid(0, 6).join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(tst_DeboningMapLayout)

@@ -334,6 +334,63 @@ private Q_SLOTS:
         QCOMPARE(QDir(plant.dir.path()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{QStringLiteral("connection.txt"), QStringLiteral("demo.db")}));
     }
+
+    void failedBatchReplacesNothing_data()
+    {
+        QTest::addColumn<QString>("csv"); // the third output, which fails; {dir} is the plant's folder
+        QTest::newRow("folder missing") << QStringLiteral("{dir}/falta/mapa.csv");
+#ifndef Q_OS_WIN
+        QTest::newRow("device without room") << QStringLiteral("/dev/full");
+#endif
+    }
+
+    // Four outputs over an older set, the third failing: none of the new files replaces an old one,
+    // nothing is left aside, and the message says so. With every output possible, all are replaced.
+    void failedBatchReplacesNothing()
+    {
+        QFETCH(QString, csv);
+        WindowFixture plant;
+        plant.create(1, 20);
+        const QDir dir(plant.dir.path());
+        const QStringList names{QStringLiteral("mapa.pdf"), QStringLiteral("mapa.xlsx"),
+                                QStringLiteral("mapa.json"), QStringLiteral("mapa.csv")};
+        for (const QString &name : names) {
+            QFile old(dir.filePath(name));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("antigo " + name.toUtf8());
+        }
+        const auto arguments = [&](const QString &csvPath) {
+            return QStringList{
+                QStringLiteral("--out"),  dir.filePath(names[0]),  QStringLiteral("--xlsx"),
+                dir.filePath(names[1]),   QStringLiteral("--csv"), csvPath,
+                QStringLiteral("--json"), dir.filePath(names[2]),  QStringLiteral("--sem-abate")};
+        };
+        const Run failed =
+            runHost(plant, arguments(QString(csv).replace(QStringLiteral("{dir}"), dir.path())));
+        QCOMPARE(failed.exitCode, 1);
+        QVERIFY2(failed.err.contains(QStringLiteral("Nenhum dos 4 arquivos pedidos foi gravado")),
+                 qPrintable(failed.err));
+        QVERIFY2(!failed.err.contains(QStringLiteral(".parcial")), qPrintable(failed.err));
+        QVERIFY(failed.out.isEmpty());
+        const QStringList before = dir.entryList(QDir::Files | QDir::Hidden);
+        for (const QString &name : names) {
+            QFile old(dir.filePath(name));
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), "antigo " + name.toUtf8());
+        }
+        QCOMPARE(before, (QStringList{QStringLiteral("connection.txt"), QStringLiteral("demo.db"), names[3],
+                                      names[2], names[0], names[1]}));
+
+        const Run done = runHost(plant, arguments(dir.filePath(names[3])));
+        QVERIFY2(done.exitCode == 0, qPrintable(done.err));
+        QCOMPARE(done.out.trimmed().split(QLatin1Char('\n')).size(), 4);
+        for (const QString &name : names) {
+            QFile written(dir.filePath(name));
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QVERIFY2(!written.readAll().startsWith("antigo"), qPrintable(name));
+        }
+        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden), before);
+    }
 };
 
 QTEST_MAIN(tst_PdfBatch)

@@ -35,7 +35,9 @@ inline QList<QPair<QString, double>> previewZooms()
 
 class TextInkProbe {
 public:
-    explicit TextInkProbe(const reporting::PageSet &pages)
+    // `everyText`: judges the texts the paper cannot hold in their box too (a figure that must
+    // never be cut).
+    explicit TextInkProbe(const reporting::PageSet &pages, bool everyText = false) : m_everyText(everyText)
     {
         m_scratch.setPageSize(pages.pageSize());
         for (int i = 0; i < pages.styleCount(); ++i)
@@ -53,7 +55,7 @@ public:
         if (item.kind != PageItem::Kind::Text || item.text.trimmed().isEmpty())
             return QString();
         const reporting::ItemStyle &style = m_scratch.style(item.style);
-        if (!paperHolds(style, item))
+        if (!m_everyText && !paperHolds(style, item))
             return QString();
 
         const double s = pixelsPerMillimetre;
@@ -155,6 +157,7 @@ private:
         return QRectF(QPointF(left, top), QPointF(right + 1, bottom + 1));
     }
 
+    bool m_everyText;
     reporting::PageSet m_scratch;
     reporting::TextMeasurer m_measurer;
 };

@@ -1,6 +1,7 @@
 // Laid-out pages kept packed: what comes back out is what went in, page texts included.
 #include "reporting/layout/PageSet.h"
 #include "reporting/layout/ReportGenerator.h"
+#include "reporting/layout/TextMeasurer.h"
 #include "reporting/output/PageArchive.h"
 #include "support/DemoReport.h"
 #include "support/Exceptions.h"
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void pageCountTextsReadTheFinalCount();
     void archivedRangeKeepsItsSavedTexts();
     void setPageReplacesPackedAndOpenPages();
+    void longPageOfPagesTextsTakeNoMoreRoom();
 };
 
 void PageSetTest::packedPagesComeBackWhole_data()
@@ -201,6 +203,36 @@ void PageSetTest::setPageReplacesPackedAndOpenPages()
     QCOMPARE(pages.page(1).items.front().text, QStringLiteral("novo dois"));
     QVERIFY(r13::test::throws<std::out_of_range>([&] { pages.page(2); }));
     QVERIFY(r13::test::throws<std::out_of_range>([&] { pages.setPage(-1, {}); }));
+}
+
+// A year's report has 17,401 pages: "Página 17401 de 17401", right-aligned in a box laid out for
+// "Página 0000 de 0000", ran into the time of issue beside it. From page 10,000 on the text is
+// set smaller, as wide as the sample at most; shorter page texts keep their size.
+void PageSetTest::longPageOfPagesTextsTakeNoMoreRoom()
+{
+    PageSet pages;
+    ItemStyle footer;
+    footer.alignment = int(Qt::AlignRight | Qt::AlignTop);
+    const auto style = quint16(pages.addStyle(footer));
+    for (int i = 0; i < 10001; ++i) {
+        PageItem number;
+        number.pageText = PageItem::PageText::PageOfPages;
+        number.style = style;
+        number.setRect(QRectF(162.3, 280, 35, 3.44));
+        pages.appendPage().items.push_back(number);
+    }
+    pages.countPages();
+    TextMeasurer measurer;
+    const double room = measurer.advance(footer, QStringLiteral("Página 0000 de 0000"));
+    const PageItem first = pages.page(0).items.front();
+    QCOMPARE(first.text, QStringLiteral("Página 1 de 10001"));
+    QCOMPARE(first.style, style);
+    for (const int index : {9998, 10000}) {
+        const PageItem last = pages.page(index).items.front();
+        QVERIFY(pages.style(last).pointSize < footer.pointSize);
+        QVERIFY2(measurer.advance(pages.style(last), last.text) <= room,
+                 qPrintable(QStringLiteral("%1 at %2 pt").arg(last.text).arg(pages.style(last).pointSize)));
+    }
 }
 
 QTEST_MAIN(PageSetTest)

@@ -295,6 +295,8 @@ private Q_SLOTS:
     void pageRangeAndTranslucentFallback();
     void oddTextsOnEveryOutput_data();
     void oddTextsOnEveryOutput();
+    void oddTextsCopyInEveryReader_data();
+    void oddTextsCopyInEveryReader();
     void pipeGetsOnePdfWhenTheWriterGivesUp();
 
 private:
@@ -467,8 +469,10 @@ void PdfOutputTest::oddTextsOnEveryOutput_data()
     QTest::newRow("cff face") << QStringLiteral("Cabin"); // fonts-cabin: CFF outlines only
 }
 
-// No text crashes an output; the writer draws what Qt's writer draws (boxes where no font covers
-// a character, synthetic bold and italic) and gives back every text it drew with glyphs.
+// No text crashes an output; the writer draws what Qt's writer draws (synthetic bold and italic)
+// and gives back every text it drew with glyphs. Where no font covers a character, Qt's writer
+// fills a bar that runs into the neighbours; the writer draws the outline of a box within the
+// character's advance.
 void PdfOutputTest::oddTextsOnEveryOutput()
 {
     R13_SKIP_WITHOUT_PDFTOTEXT();
@@ -483,9 +487,38 @@ void PdfOutputTest::oddTextsOnEveryOutput()
     const QString refusal = readersRefusal(written);
     QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
 
-    const QImage before = pageImage(painted, 1, m_dir.filePath(QStringLiteral("odd-before")));
-    const QImage after = pageImage(written, 1, m_dir.filePath(QStringLiteral("odd-after")));
+    QImage before = pageImage(painted, 1, m_dir.filePath(QStringLiteral("odd-before")));
+    QImage after = pageImage(written, 1, m_dir.filePath(QStringLiteral("odd-after")));
     QVERIFY(!before.isNull() && !after.isNull());
+    const auto pixelsOf = [](double millimetres) {
+        return int(std::lround(millimetres * 100 / MillimetresPerInch));
+    };
+    for (size_t i = 0; i < std::size(demo::kOddTexts); ++i) {
+        if (!demo::kOddTexts[i].boxes)
+            continue;
+        const QRect line(0, pixelsOf(10.0 + 8.0 * double(i)), after.width(), pixelsOf(6.0));
+        if (!demo::kOddTexts[i].extracts) {
+            // Boxes alone: their ink is outlines, mostly paper inside.
+            int dark = 0, left = line.right(), right = line.left();
+            for (int y = line.top(); y <= line.bottom(); ++y) {
+                for (int x = line.left(); x <= line.right(); ++x) {
+                    if (qGray(after.pixel(x, y)) < 128) {
+                        ++dark;
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            }
+            QVERIFY2(right > left && dark < (right - left + 1) * line.height() / 3,
+                     qPrintable(QStringLiteral("%1: %2 dark pixels")
+                                    .arg(QString::fromUtf8(demo::kOddTexts[i].text))
+                                    .arg(dark)));
+        }
+        for (QImage *image : {&before, &after}) {
+            QPainter blank(image);
+            blank.fillRect(line, Qt::white);
+        }
+    }
     const int pixels = before.width() * before.height();
     const int light = differingPixels(before, after, 25), strong = differingPixels(before, after, 128);
     QVERIFY2(light < pixels / 200 && strong < pixels / 5000,
@@ -496,8 +529,12 @@ void PdfOutputTest::oddTextsOnEveryOutput()
                                   .remove(QRegularExpression(QStringLiteral("[\u202a-\u202e]")))
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const demo::OddText &odd : demo::kOddTexts) {
+        // Poppler may give a no-break space as a blank.
+        const QString text = QString::fromUtf8(odd.text);
         if (odd.extracts)
-            QVERIFY2(lines.contains(QString::fromUtf8(odd.text)), odd.text);
+            QVERIFY2(lines.contains(text) ||
+                         lines.contains(QString(text).replace(QChar(0xa0), QLatin1Char(' '))),
+                     odd.text);
     }
 
     // Each face embedded once, whatever styles Qt drew it in.
@@ -520,6 +557,67 @@ void PdfOutputTest::oddTextsOnEveryOutput()
     QCOMPARE(reopened->page(0).items.size(), pages->page(0).items.size());
     for (size_t i = 0; i < pages->page(0).items.size(); ++i)
         QCOMPARE(reopened->page(0).items[i].text, pages->page(0).items[i].text);
+}
+
+void PdfOutputTest::oddTextsCopyInEveryReader_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("reader");
+    for (const QString &reader :
+         {QStringLiteral("Poppler"), QStringLiteral("MuPDF"), QStringLiteral("pdf.js")})
+        QTest::newRow(qPrintable(reader)) << QString() << reader;
+    QTest::newRow("Poppler, cff face") << QStringLiteral("Cabin") << QStringLiteral("Poppler");
+}
+
+// What copying and searching give: every text of the table back from each reader. MuPDF and pdf.js
+// (the browsers' reader) read only each glyph's text in its font (ToUnicode), never a line's
+// replacement text, so every glyph drawn must carry its own, boxes of characters no font covers
+// included. Readers differ only in blanks and invisible characters. A face with CFF outlines
+// (Cabin) has no codes beyond its glyphs: there the line's replacement text serves Poppler.
+void PdfOutputTest::oddTextsCopyInEveryReader()
+{
+    R13_SKIP_WITHOUT_PDFTOTEXT();
+    QFETCH(QString, family);
+    QFETCH(QString, reader);
+    const QString pdf = m_dir.filePath(QStringLiteral("odd-readers.pdf"));
+    PdfDevice::write(*demo::oddTextPages(family), pdf);
+    QString text;
+    if (reader == QLatin1String("Poppler"))
+        text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    else if (reader == QLatin1String("MuPDF"))
+        text = run(QStringLiteral("mutool"),
+                   {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("txt"),
+                    QStringLiteral("-o"), QStringLiteral("-"), pdf});
+    else
+        text = run(QStringLiteral("node"), {qEnvironmentVariable("R13_TEST_SOURCE_DIR") +
+                                                QStringLiteral("/scripts/pdfjs/extract-text.mjs"),
+                                            pdf});
+    QVERIFY2(!text.isEmpty(), qPrintable(reader + QStringLiteral(" gave nothing (scripts/install-deps.sh)")));
+    const auto plain = [](QString t) {
+        t = t.normalized(QString::NormalizationForm_C);
+        t.remove(QRegularExpression(QStringLiteral("[\u00ad\u200b-\u200f\u202a-\u202e\ufeff]")));
+        return t.replace(QRegularExpression(QStringLiteral("[\\s\u00a0]+")), QStringLiteral(" "));
+    };
+    const QString read = plain(text);
+    // Still wrong in pdf.js, which takes a right-to-left line's glyphs from the left and turns
+    // their texts round: an Arabic ligature's two letters come back swapped, a blank between
+    // Hebrew words is lost; and it sees a blank between a letter and a mark of another face.
+    const QStringList pdfjsGaps{QStringLiteral("UE - União Européia حلال"), QStringLiteral("בשר כשר"),
+                                plain(QStringLiteral("Inspec\u0327a\u0303o Fe\u0301deral"))};
+    QStringList missing, gaps;
+    for (const demo::OddText &odd : demo::kOddTexts) {
+        const QString wanted = plain(QString::fromUtf8(odd.text)).trimmed();
+        if (read.contains(wanted) || (!family.isEmpty() && !odd.extracts))
+            continue;
+        (reader == QLatin1String("pdf.js") && pdfjsGaps.contains(wanted) ? gaps : missing) << wanted;
+    }
+    QVERIFY2(
+        missing.isEmpty(),
+        qPrintable(QStringLiteral("missing: %1\nread: %2").arg(missing.join(QStringLiteral(" | ")), read)));
+    if (reader == QLatin1String("pdf.js")) {
+        QEXPECT_FAIL("", "pdf.js: right-to-left ligatures and blanks, marks of another face", Continue);
+        QVERIFY2(gaps.isEmpty(), qPrintable(gaps.join(QStringLiteral(" | "))));
+    }
 }
 
 // A target that cannot take back what was written (a pipe) gets one whole PDF even when a text

@@ -55,7 +55,9 @@ const Filter kFilters[] = {
 // Files besides the PDF; the library gets their absolute paths as option lines.
 const Filter kOutputs[] = {
     {"xlsx", "ARQUIVO", "grava também as linhas do relatório e a legenda numa planilha .xlsx"},
-    {"csv", "ARQUIVO", "grava também as linhas do relatório num arquivo CSV (;)"},
+    {"csv", "ARQUIVO",
+     "grava também as linhas do relatório num arquivo CSV (;); uma planilha abre no máximo 1.048.576 "
+     "linhas de um CSV e descarta as demais sem aviso: para mais, use --xlsx, que continua em novas abas"},
     {"json", "ARQUIVO", "grava também os quartos como registros de rastreabilidade (JSON)"},
 };
 

@@ -1,5 +1,7 @@
 #include "db/DayNumber.h"
+#include "platform/DiskFull.h"
 #include "platform/ScratchFile.h"
+#include "platform/StderrCapture.h"
 #include "report/export/ExportCells.h"
 #include "report/export/SpreadsheetExport.h"
 #include "reporting/model/ReportError.h"
@@ -7,9 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QTime>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -49,6 +54,40 @@ struct WorkbookFree {
 {
     throw reporting::ReportError(
         QStringLiteral("Não foi possível gravar a planilha \"%1\": %2").arg(path, reason));
+}
+
+// Puts back what others wrote to standard error while the library ran, without the library's own
+// lines: its failures are told in the user's words.
+void dropLibraryLines(platform::StderrCapture &capture)
+{
+    const QList<QByteArray> lines = QByteArray::fromStdString(capture.restore()).split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray &line = lines.at(i);
+        if (line.startsWith("[ERROR]") || line.startsWith("[WARNING]") ||
+            (line.isEmpty() && i == lines.size() - 1))
+            continue;
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        std::fputc('\n', stderr);
+    }
+}
+
+// Why packing the workbook in the scratch folder failed, for the user: mostly a full disk there.
+[[noreturn]] void closeFailed(const QString &path, const QString &scratchFolder, lxw_error error,
+                              bool diskFull)
+{
+    const QString kept = QFileInfo::exists(path) ? QStringLiteral(" O arquivo anterior foi mantido.")
+                                                 : QStringLiteral(" Nenhum arquivo foi gravado.");
+    const QString folder = QDir::toNativeSeparators(scratchFolder);
+    if (!diskFull) {
+        const QStorageInfo volume(scratchFolder);
+        diskFull = volume.isValid() && volume.bytesAvailable() >= 0 && volume.bytesAvailable() < 1024 * 1024;
+    }
+    if (diskFull)
+        xlsxFailed(path, QStringLiteral("o disco da pasta temporária \"%1\" está cheio. Libere espaço nesse "
+                                        "disco e tente de novo.%2")
+                             .arg(folder, kept));
+    xlsxFailed(path, QStringLiteral("a planilha não pôde ser montada na pasta temporária \"%1\" (%2).%3")
+                         .arg(folder, QString::fromUtf8(lxw_strerror(error)), kept));
 }
 
 struct Formats {
@@ -305,9 +344,12 @@ void XlsxWorkbook::endTable(const QStringList &notes)
 void XlsxWorkbook::commit()
 {
     reporting::SafeFileWriter file(m->path);
+    platform::StderrCapture libraryLines;
     const lxw_error error = workbook_close(m->book.release());
+    const bool diskFull = error != LXW_NO_ERROR && platform::lastErrorIsDiskFull();
+    dropLibraryLines(libraryLines);
     if (error != LXW_NO_ERROR)
-        xlsxFailed(m->path, QString::fromUtf8(lxw_strerror(error)));
+        closeFailed(m->path, m->scratchFolder->path(), error, diskFull);
     QFile written(m->scratch);
     if (!written.open(QIODevice::ReadOnly))
         xlsxFailed(m->path, written.errorString());

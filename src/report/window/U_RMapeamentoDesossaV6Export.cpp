@@ -26,12 +26,20 @@ struct ExportChoice {
     const char *caption;
     const char *filter;
     const char *suffix;
+    const char *note; // the menu item's tooltip; nullptr for none
 };
 
+// A spreadsheet opening a longer CSV drops the rest, "Total Geral" included, without a word.
+const char *const kCsvNote =
+    "Uma planilha abre no máximo 1.048.576 linhas de um CSV e descarta as demais sem aviso, o \"Total "
+    "Geral\" inclusive. Para relatórios maiores (um ano de uma linha), use \"Exportar planilha "
+    "(.xlsx)\", que continua em novas abas.";
+
 const ExportChoice kChoices[] = {
-    {"Exportar planilha (.xlsx)...", "Planilha do Excel (*.xlsx)", ".xlsx"},
-    {"Exportar CSV...", "CSV separado por ponto e vírgula (*.csv)", ".csv"},
-    {"Exportar rastreabilidade (JSON)...", "Registros de rastreabilidade (*.json)", ".json"},
+    {"Exportar planilha (.xlsx)...", "Planilha do Excel (*.xlsx)", ".xlsx", nullptr},
+    {"Exportar CSV...", "CSV separado por ponto e vírgula, até 1.048.576 linhas numa planilha (*.csv)",
+     ".csv", kCsvNote},
+    {"Exportar rastreabilidade (JSON)...", "Registros de rastreabilidade (*.json)", ".json", nullptr},
 };
 
 } // namespace
@@ -58,9 +66,14 @@ void TF_RMapeamentoDesossaV6::setUpExportMenu()
     QMenu *menu = addMenuButton(m_exportar, QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"));
     for (int kind = Planilha; kind <= Rastreabilidade; ++kind) {
         QAction *action = menu->addAction(QString::fromUtf8(kChoices[kind].caption));
+        if (kChoices[kind].note) {
+            action->setToolTip(QString::fromUtf8(kChoices[kind].note));
+            action->setStatusTip(action->toolTip());
+        }
         connect(action, &QAction::triggered, this,
                 ui::guarded([this, action, kind] { exportClick(action, kind); }));
     }
+    menu->setToolTipsVisible(true);
     if (!canWriteXlsx())
         menu->actions().constFirst()->setEnabled(false);
 }

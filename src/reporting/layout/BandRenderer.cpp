@@ -108,7 +108,7 @@ QString BandRenderer::textOf(const Element &element, Cached &cache, const RowSou
         case SystemVariable::PageCount:
         case SystemVariable::PageOfPages:
             // Measured with a wide sample; the real number comes when the page is known.
-            return QStringLiteral("Página 0000 de 0000");
+            return PageSet::pageOfPagesSample();
         }
         return QString();
     default:
@@ -146,6 +146,7 @@ double BandRenderer::prepare(const Band &band, const RowSource *source, int row,
 {
     items.clear();
     m_stretching.clear();
+    m_oneLine.clear();
     if (!band.isVisible())
         return 0.0;
     double height = band.height();
@@ -189,6 +190,9 @@ double BandRenderer::prepare(const Band &band, const RowSource *source, int row,
             }
             item.kind = PageItem::Kind::Text;
             item.text = std::move(text);
+            if (item.pageText == PageItem::PageText::None && !element.autoSize() && !element.canGrow() &&
+                !cache.style.wordWrap)
+                m_oneLine.push_back(items.size());
         } else if (element.kind() == ElementKind::Rectangle) {
             item.kind = PageItem::Kind::Rectangle;
             item.setRect(element.geometry());
@@ -215,6 +219,7 @@ double BandRenderer::prepare(const Band &band, const RowSource *source, int row,
         if (!horizontalLine)
             item.height = float(std::max(0.0, height - double(item.y)));
     }
+    m_fit.fit(items, m_oneLine);
     return height;
 }
 

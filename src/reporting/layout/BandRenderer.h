@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reporting/layout/PageSet.h"
+#include "reporting/layout/TextFit.h"
 #include "reporting/layout/TextMeasurer.h"
 #include "reporting/model/DisplayFormat.h"
 
@@ -53,8 +54,10 @@ private:
     const TotalsBook &m_totals;
     QDateTime m_printMoment;
     TextMeasurer m_measurer;
+    TextFit m_fit{m_pages, m_measurer};
     std::unordered_map<const Element *, Cached> m_cache;
     std::vector<size_t> m_stretching;
+    std::vector<size_t> m_oneLine; // texts of fixed width on one line, kept whole by m_fit
 };
 
 } // namespace r13::reporting

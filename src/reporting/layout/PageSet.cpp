@@ -1,8 +1,10 @@
 #include "reporting/layout/PageSet.h"
 
 #include "reporting/layout/PageCodec.h"
+#include "reporting/layout/TextMeasurer.h"
 #include "reporting/model/ReportError.h"
 
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -21,10 +23,19 @@ const Page PageSet::page(int index) const
     for (PageItem &item : page.items) {
         if (item.pageText == PageItem::PageText::PageCount)
             item.text = QString::number(count);
-        else if (item.pageText == PageItem::PageText::PageOfPages)
-            item.text = QStringLiteral("Página %1 de %2").arg(index + 1).arg(count);
+        else if (item.pageText == PageItem::PageText::PageOfPages) {
+            item.text = pageOfPagesText(index + 1, count);
+            if (item.text.size() > pageOfPagesSample().size() && item.style < m_longPageTextStyle.size() &&
+                m_longPageTextStyle[item.style] >= 0)
+                item.style = quint16(m_longPageTextStyle[item.style]);
+        }
     }
     return page;
+}
+
+QString PageSet::pageOfPagesText(int page, int count)
+{
+    return QStringLiteral("Página %1 de %2").arg(page).arg(count);
 }
 
 Page &PageSet::appendPage()
@@ -48,6 +59,20 @@ void PageSet::countPages()
 {
     closePage();
     m_counted = true;
+    m_longPageTextStyle.assign(m_styles.size(), -1);
+    const QString longest = pageOfPagesText(pageCount(), pageCount());
+    if (longest.size() <= pageOfPagesSample().size())
+        return;
+    TextMeasurer measurer;
+    for (size_t i = 0; i < m_longPageTextStyle.size(); ++i) {
+        ItemStyle smaller = m_styles[i];
+        const double sample = measurer.advance(smaller, pageOfPagesSample());
+        const double wide = measurer.advance(smaller, longest);
+        if (sample <= 0 || wide <= sample)
+            continue;
+        smaller.pointSize = std::floor(smaller.pointSize * sample / wide * 100) / 100;
+        m_longPageTextStyle[i] = addStyle(smaller);
+    }
 }
 
 void PageSet::closePage()
@@ -113,6 +138,7 @@ void PageSet::clear()
     m_isOpen = false;
     m_counted = false;
     m_styles.clear();
+    m_longPageTextStyle.clear();
     m_images.clear();
     m_names.clear();
     m_nameIndex.clear();

@@ -40,7 +40,13 @@ public:
 
     // From now on the PageCount and PageOfPages texts of every page read this set's page count, as
     // those of a finished layout do. Pages read from an archive keep the texts they were saved with.
+    // A PageOfPages text longer than the sample its box was laid out for (from page 10,000 on) is
+    // set smaller, so that it takes no more room than the sample and covers nothing beside it.
     void countPages();
+
+    // What a PageOfPages text reads, and the sample the layout measures its box with.
+    static QString pageOfPagesText(int page, int count);
+    static QString pageOfPagesSample() { return QStringLiteral("Página 0000 de 0000"); }
 
     int styleCount() const { return int(m_styles.size()); }
     const ItemStyle &style(int index) const { return m_styles.at(size_t(index)); }
@@ -72,6 +78,8 @@ private:
     bool m_isOpen = false;
     bool m_counted = false;
     std::vector<ItemStyle> m_styles;
+    // By style: the smaller one a PageOfPages text longer than the sample is set in (-1: none).
+    std::vector<int> m_longPageTextStyle;
     std::vector<QImage> m_images;
     QStringList m_names;
     QHash<QString, int> m_nameIndex;

@@ -13,6 +13,8 @@ namespace {
 constexpr double MillimetresPerDot = MillimetresPerInch / TextMeasurer::Resolution;
 // Bounds the cache for reports whose texts never repeat.
 constexpr int CacheLimit = 20000;
+// Characters below this one draw one glyph each, whatever comes next (no marks, no shaping).
+constexpr char16_t SimpleLimit = 0x0300;
 
 } // namespace
 
@@ -31,12 +33,12 @@ size_t TextMeasurer::KeyHash::operator()(const Key &key) const
 int TextMeasurer::fontIndex(const ItemStyle &style)
 {
     for (size_t i = 0; i < m_metrics.size(); ++i) {
-        const ItemStyle &s = m_metrics[i].first;
+        const ItemStyle &s = m_metrics[i].style;
         if (s.pointSize == style.pointSize && s.bold == style.bold && s.italic == style.italic &&
             s.fontFamily == style.fontFamily)
             return int(i);
     }
-    m_metrics.emplace_back(style, QFontMetricsF(style.font(), &m_device));
+    m_metrics.push_back(Font{style, QFontMetricsF(style.font(), &m_device), {}});
     return int(m_metrics.size() - 1);
 }
 
@@ -58,8 +60,8 @@ QSizeF TextMeasurer::size(const ItemStyle &style, const QString &text)
     Key key{fontIndex(style), -1.0, text};
     if (const QSizeF *known = cached(key))
         return *known;
-    const QRectF bounds = m_metrics[size_t(key.font)].second.boundingRect(QRectF(0, 0, 0, 0),
-                                                                          Qt::AlignLeft | Qt::AlignTop, text);
+    const QRectF bounds = m_metrics[size_t(key.font)].metrics.boundingRect(
+        QRectF(0, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
     const QSizeF result(bounds.width() * MillimetresPerDot, bounds.height() * MillimetresPerDot);
     remember(std::move(key), result);
     return result;
@@ -70,12 +72,41 @@ double TextMeasurer::wrappedHeight(const ItemStyle &style, const QString &text, 
     Key key{fontIndex(style), width, text};
     if (const QSizeF *known = cached(key))
         return known->height();
-    const QRectF bounds = m_metrics[size_t(key.font)].second.boundingRect(
+    const QRectF bounds = m_metrics[size_t(key.font)].metrics.boundingRect(
         QRectF(0, 0, width / MillimetresPerDot, 1.0e7), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
         text);
     const double height = bounds.height() * MillimetresPerDot;
     remember(std::move(key), QSizeF(width, height));
     return height;
+}
+
+double TextMeasurer::advance(const ItemStyle &style, const QString &text)
+{
+    Font &font = m_metrics[size_t(fontIndex(style))];
+    double dots = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= SimpleLimit || u < 0x20) {
+            Key key{fontIndex(style), -2.0, text};
+            if (const QSizeF *known = cached(key))
+                return known->width();
+            const double width = font.metrics.horizontalAdvance(text) * MillimetresPerDot;
+            remember(std::move(key), QSizeF(width, 0));
+            return width;
+        }
+        if (font.advances.empty())
+            font.advances.assign(SimpleLimit, -1.0);
+        double &known = font.advances[u];
+        if (known < 0)
+            known = font.metrics.horizontalAdvance(c);
+        dots += known;
+    }
+    return dots * MillimetresPerDot;
+}
+
+double TextMeasurer::ascent(const ItemStyle &style)
+{
+    return m_metrics[size_t(fontIndex(style))].metrics.ascent() * MillimetresPerDot;
 }
 
 } // namespace r13::reporting

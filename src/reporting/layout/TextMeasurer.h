@@ -21,6 +21,10 @@ public:
     QSizeF size(const ItemStyle &style, const QString &text);
     // The height of the text wrapped at `width` millimetres.
     double wrappedHeight(const ItemStyle &style, const QString &text, double width);
+    // The advance of the text on one line, and the font's ascent (cheap: a listing measures every
+    // value it prints).
+    double advance(const ItemStyle &style, const QString &text);
+    double ascent(const ItemStyle &style);
 
     static constexpr int Resolution = 1200; // dots per inch of the measuring device
 
@@ -37,12 +41,19 @@ private:
     struct KeyHash {
         size_t operator()(const Key &key) const;
     };
+    struct Font {
+        ItemStyle style;
+        QFontMetricsF metrics;
+        // Advances of the first characters in dots, measured when first met (< 0: not yet). Kerning
+        // is off, so a text of them is as wide as their sum.
+        std::vector<double> advances;
+    };
     int fontIndex(const ItemStyle &style);
     const QSizeF *cached(const Key &key) const;
     void remember(Key key, const QSizeF &size);
 
     QImage m_device;
-    std::vector<std::pair<ItemStyle, QFontMetricsF>> m_metrics;
+    std::vector<Font> m_metrics;
     std::unordered_map<Key, QSizeF, KeyHash> m_cache;
 };
 

@@ -5,6 +5,7 @@
 #include "reporting/output/PdfFontMaps.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -138,8 +139,13 @@ int PdfFonts::faceOf(const QRawFont &font)
         if (!outlines->isValid())
             throw PdfUnsupported();
         const auto glyphs = size_t(outlines->glyphCount());
-        m_faces.push_back(Face{key, font, std::move(outlines), std::vector<bool>(glyphs, false),
-                               std::vector<QString>(glyphs)});
+        m_faces.push_back(Face{key,
+                               font,
+                               std::move(outlines),
+                               std::vector<bool>(glyphs, false),
+                               std::vector<QString>(glyphs),
+                               {},
+                               {}});
         face = int(m_faces.size() - 1);
     }
     m_known.emplace_back(font, face);
@@ -155,33 +161,59 @@ void PdfFonts::use(int face, const QVector<quint32> &glyphs)
     }
 }
 
-bool PdfFonts::canMap(int face, const QVector<quint32> &glyphs, QStringView text) const
-{
-    const Face &f = m_faces[size_t(face)];
-    if (glyphs.size() != text.size())
-        return false;
-    for (qsizetype k = 0; k < glyphs.size(); ++k) {
-        const quint32 g = glyphs[k];
-        // .notdef stands for any character no glyph draws.
-        if (g == 0 || g >= f.text.size() || (!f.text[g].isEmpty() && f.text[g] != QString(text[k])))
-            return false;
-    }
-    return true;
-}
-
-void PdfFonts::map(int face, const QVector<quint32> &glyphs, QStringView text)
+quint32 PdfFonts::code(int face, quint32 glyph, const QString &text)
 {
     Face &f = m_faces[size_t(face)];
-    for (qsizetype k = 0; k < glyphs.size() && k < text.size(); ++k) {
-        if (glyphs[k] < f.text.size() && f.text[glyphs[k]].isEmpty())
-            f.text[glyphs[k]] = text[k];
-    }
+    if (glyph >= f.text.size() || text.isEmpty())
+        return glyph;
+    // .notdef stands for any character no glyph draws: each gets a code of its own.
+    if (glyph != 0 && f.text[glyph].isEmpty())
+        f.text[glyph] = text;
+    if (glyph != 0 && f.text[glyph] == text)
+        return glyph;
+    if (!hasMoreCodes(face))
+        return glyph;
+    const std::pair<quint32, QString> key(glyph, text);
+    const auto found = f.moreCodes.find(key);
+    if (found != f.moreCodes.end())
+        return found->second;
+    const size_t code = f.text.size() + f.more.size();
+    if (code > 0xFFFF)
+        return glyph; // two-byte codes are all taken
+    f.more.push_back(key);
+    f.moreCodes.emplace(key, quint32(code));
+    return quint32(code);
 }
 
-double PdfFonts::width(int face, quint32 glyph) const
+bool PdfFonts::takes(int face, quint32 glyph, const QString &text) const
 {
-    const FontSubset &outlines = *m_faces[size_t(face)].outlines;
-    return std::round(outlines.advance(glyph) * 100000.0 / outlines.unitsPerEm()) / 100.0;
+    const Face &f = m_faces[size_t(face)];
+    return hasMoreCodes(face) ||
+           (glyph != 0 && glyph < f.text.size() && (f.text[glyph].isEmpty() || f.text[glyph] == text));
+}
+
+quint32 PdfFonts::code(int face, quint32 glyph, QChar character)
+{
+    // Most glyphs are drawn for one character every time: no text to make for them.
+    const Face &f = m_faces[size_t(face)];
+    if (glyph < f.text.size() && f.text[glyph].size() == 1 && f.text[glyph].at(0) == character)
+        return glyph;
+    return code(face, glyph, QString(character));
+}
+
+double PdfFonts::width(int face, quint32 code) const
+{
+    const Face &f = m_faces[size_t(face)];
+    // A mark drawn over its letter advances nothing where it stands; its own width would move
+    // readers past the next letter and make them see a blank between the two. (A box drawn for a
+    // mark no font covers has the box's advance.)
+    const QString &text = code < f.text.size() ? f.text[code] : f.more[code - f.text.size()].second;
+    if (f.glyphOf(code) != 0 && !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+            return c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_Enclosing;
+        }))
+        return 0;
+    const FontSubset &outlines = *f.outlines;
+    return std::round(outlines.advance(f.glyphOf(code)) * 100000.0 / outlines.unitsPerEm()) / 100.0;
 }
 
 std::vector<int> PdfFonts::write(PdfFile &file) const
@@ -193,6 +225,15 @@ std::vector<int> PdfFonts::write(PdfFile &file) const
         const bool cff = outlines.outlines() == FontSubset::Outlines::Cff;
         std::vector<quint16> numbers;
         const QByteArray subset = outlines.subset(face.used, numbers);
+        // By code: the glyphs' own, then the codes beyond them.
+        std::vector<QString> texts = face.text;
+        std::vector<bool> used = face.used;
+        numbers.resize(face.text.size(), 0);
+        for (const auto &[glyph, text] : face.more) {
+            texts.push_back(text);
+            used.push_back(true);
+            numbers.push_back(numbers[glyph]);
+        }
         // A CFF font goes into the file as its bare CFF table.
         const QByteArray program = cff ? fonttables::table(subset, "CFF ") : subset;
         if (program.isEmpty())
@@ -206,14 +247,14 @@ std::vector<int> PdfFonts::write(PdfFile &file) const
             cff ? std::string("/Subtype /CIDFontType0C") : "/Length1 " + std::to_string(program.size());
         file.writeStream(fontFile, programEntries,
                          std::string_view(program.constData(), size_t(program.size())), FontFileLevel);
-        file.writeStream(toUnicode, "", pdffontmaps::toUnicode(face.text), FontFileLevel);
+        file.writeStream(toUnicode, "", pdffontmaps::toUnicode(texts), FontFileLevel);
         // Codes stay the face's own glyph numbers; the subset numbers the glyphs it keeps anew. A
         // TrueType font maps them with a CIDToGIDMap; a CFF font, which has none, through its
         // encoding: there the CIDs are the subset's glyph numbers.
         if (cff) {
             file.writeStream(codeMap,
                              "/Type /CMap /CMapName /" + name + ' ' + std::string(pdffontmaps::IdentityInfo),
-                             pdffontmaps::encoding(name, face.used, numbers), FontFileLevel);
+                             pdffontmaps::encoding(name, used, numbers), FontFileLevel);
         } else {
             std::string map;
             map.reserve(numbers.size() * 2);
@@ -227,13 +268,13 @@ std::vector<int> PdfFonts::write(PdfFile &file) const
         writeDescriptor(file, descriptor, name, outlines, cff ? "/FontFile3 " : "/FontFile2 ", fontFile);
 
         writeCidFont(
-            file, cidFont, name, cff, descriptor, cff ? 0 : codeMap, face.used,
-            [&](quint32 glyph) -> quint32 {
+            file, cidFont, name, cff, descriptor, cff ? 0 : codeMap, cff ? face.used : used,
+            [&](quint32 code) -> quint32 {
                 if (!cff)
-                    return glyph;
-                return glyph < numbers.size() ? numbers[glyph] : 0U;
+                    return code;
+                return code < numbers.size() ? numbers[code] : 0U;
             },
-            [&](quint32 glyph) { return width(int(i), glyph); });
+            [&](quint32 code) { return width(int(i), code); });
 
         PdfText &out = file.text();
         file.beginObject(type0);

@@ -13,6 +13,7 @@
 #include <QRawFont>
 #include <QStringView>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <cmath>
 
 namespace r13::reporting {
@@ -277,10 +278,10 @@ private:
         size_t first = 0;
         for (const ShapedLine &line : shaped.lines) {
             const size_t end = std::min(shaped.runs.size(), first + line.runs);
-            // Where glyphs do not stand one for one for the characters (shaped scripts, marks,
-            // right to left, a glyph already standing for another character), the line's own
-            // text is what copying and searching read.
-            const bool mapped = mapText(line.text, shaped.runs, first, end);
+            // Every glyph's code carries its characters (ToUnicode), which every reader takes.
+            // Where glyphs do not stand one for one for the characters in order, or a character
+            // is drawn as a box, the line's own text comes first for the readers that read it.
+            const bool mapped = line.glyphTexts.empty() && faithful(shaped.runs, first, end, line);
             // Readers put right-to-left words in reading order themselves: where a line mixes
             // directions, each run has its own text.
             const Directions directions = directionsOf(line.text);
@@ -288,11 +289,29 @@ private:
                 !mapped && line.runTexts.size() == end - first && directions.left && directions.right;
             if (!mapped && !byRun)
                 beginActualText(directions.right ? visualOrder(line.text) : line.text);
+            // Qt gives a right-to-left run's glyphs in reading order but the runs from the left:
+            // neighbouring right-to-left runs go in reading order too, so that readers taking
+            // the glyphs in the file's order read the words in theirs.
+            m_order.clear();
+            m_firstGlyph.clear();
+            qsizetype glyphsBefore = 0;
             for (size_t r = first; r < end; ++r) {
+                m_order.push_back(r);
+                m_firstGlyph.push_back(glyphsBefore);
+                glyphsBefore += shaped.runs[r].glyphIndexes().size();
+            }
+            for (size_t i = 0; i < m_order.size();) {
+                size_t j = i;
+                while (j < m_order.size() && shaped.runs[m_order[j]].isRightToLeft())
+                    ++j;
+                std::reverse(m_order.begin() + qsizetype(i), m_order.begin() + qsizetype(j));
+                i = j == i ? i + 1 : j;
+            }
+            for (const size_t r : m_order) {
                 if (byRun)
                     beginActualText(shaped.runs[r].isRightToLeft() ? visualOrder(line.runTexts[r - first])
                                                                    : line.runTexts[r - first]);
-                glyphs(shaped.runs[r], style, left, top);
+                glyphs(shaped.runs[r], style, left, top, line, m_firstGlyph[r - first]);
                 if (byRun)
                     endActualText();
             }
@@ -319,50 +338,85 @@ private:
         m_out << "EMC\n";
     }
 
-    // Maps the glyphs of runs [first, end) to the characters of `text` when they stand one for one.
-    bool mapText(const QString &text, const std::vector<QGlyphRun> &runs, size_t first, size_t end)
+    // Whether the codes of the line's glyphs give its characters one for one: no box among them,
+    // and no glyph of a face without more codes already standing for another character.
+    bool faithful(const std::vector<QGlyphRun> &runs, size_t first, size_t end, const ShapedLine &line)
     {
-        if (!setOneForOne(text))
-            return false;
-        std::vector<std::pair<int, QVector<quint32>>> faces;
         qsizetype at = 0;
         for (size_t r = first; r < end; ++r) {
             const QRawFont font = runs[r].rawFont();
             if (PdfFonts::isPlaceholder(font))
                 return false;
-            QVector<quint32> glyphs = runs[r].glyphIndexes();
+            const QVector<quint32> glyphs = runs[r].glyphIndexes();
             const int face = m_fonts.faceOf(font);
-            if (at + glyphs.size() > text.size() ||
-                !m_fonts.canMap(face, glyphs, QStringView(text).mid(at, glyphs.size())))
-                return false;
-            at += glyphs.size();
-            faces.emplace_back(face, std::move(glyphs));
-        }
-        // A wrapped line ends in the blank it broke at, which draws no glyph.
-        if (!QStringView(text).mid(at).trimmed().isEmpty())
-            return false;
-        at = 0;
-        for (const auto &[face, glyphs] : faces) {
-            m_fonts.map(face, glyphs, QStringView(text).mid(at, glyphs.size()));
+            if (!m_fonts.hasMoreCodes(face)) {
+                for (qsizetype k = 0; k < glyphs.size() && at + k < line.text.size(); ++k) {
+                    if (!m_fonts.takes(face, glyphs[k], QString(line.text.at(at + k))))
+                        return false;
+                }
+            }
             at += glyphs.size();
         }
         return true;
     }
 
-    void glyphs(const QGlyphRun &run, const ItemStyle &style, double left, double top)
+    // The codes that draw `run`, whose first glyph is glyph `at` of `line`, each standing for its
+    // characters.
+    void codes(int face, const QVector<quint32> &glyphs, const ShapedLine &line, qsizetype at)
+    {
+        m_codes.resize(glyphs.size());
+        for (qsizetype k = 0; k < glyphs.size(); ++k) {
+            const qsizetype g = at + k;
+            if (!line.glyphTexts.empty())
+                m_codes[k] = g < qsizetype(line.glyphTexts.size())
+                                 ? m_fonts.code(face, glyphs[k], line.glyphTexts[size_t(g)])
+                                 : glyphs[k];
+            else
+                m_codes[k] =
+                    g < line.text.size() ? m_fonts.code(face, glyphs[k], line.text.at(g)) : glyphs[k];
+        }
+    }
+
+    void glyphs(const QGlyphRun &run, const ItemStyle &style, double left, double top, const ShapedLine &line,
+                qsizetype at)
     {
         const QRawFont font = run.rawFont();
         if (PdfFonts::isPlaceholder(font)) {
+            colour(style.textColor, true);
             boxes(run, left, top);
+            hiddenText(run, style, left, top, line, at);
             return;
         }
         const int face = m_fonts.faceOf(font);
+        const QVector<quint32> glyphs = run.glyphIndexes();
+        m_fonts.use(face, glyphs);
+        codes(face, glyphs, line, at);
+        const double size = font.pixelSize() * PointsPerDot;
+        setFont(face, size);
+        // Qt draws a face without the bold or italic design asked for emboldened and slanted.
+        const bool bolden = style.bold && !m_fonts.isBold(face);
+        if (bolden) {
+            colour(style.textColor, true);
+            lineWidth(font.lineThickness() * PointsPerDot);
+        }
+        renderMode(int(bolden) * 2);
+        const double skew = style.italic && !m_fonts.isItalic(face) ? SyntheticSlant : 0.0;
+        glyphRun(face, size, skew, m_codes, run.positions(), left, top);
+    }
+
+    void renderMode(int mode)
+    {
+        if (mode != m_renderMode) {
+            m_renderMode = mode;
+            m_out.integer(m_renderMode) << " Tr\n";
+        }
+    }
+
+    void setFont(int face, double size)
+    {
         if (!m_inText)
             m_out << "BT\n";
         m_inText = true;
-        const QVector<quint32> glyphs = run.glyphIndexes();
-        m_fonts.use(face, glyphs);
-        const double size = font.pixelSize() * PointsPerDot;
         if (face != m_face || size != m_size) {
             m_out << "/F";
             m_out.integer(face) << ' ';
@@ -370,48 +424,71 @@ private:
             m_face = face;
             m_size = size;
         }
-        // Qt draws a face without the bold or italic design asked for emboldened and slanted.
-        const bool bolden = style.bold && !m_fonts.isBold(face);
-        if (bolden) {
-            colour(style.textColor, true);
-            lineWidth(font.lineThickness() * PointsPerDot);
-        }
-        if (int(bolden) * 2 != m_renderMode) {
-            m_renderMode = int(bolden) * 2;
-            m_out.integer(m_renderMode) << " Tr\n";
-        }
-        const double skew = style.italic && !m_fonts.isItalic(face) ? SyntheticSlant : 0.0;
-        glyphRun(face, size, skew, glyphs, run.positions(), left, top);
     }
 
-    // Characters no installed font covers, as Qt's PDF writer draws them: a filled square a little
-    // smaller than the advance, standing on the baseline.
+    // Under the boxes of characters no font covers, those characters as invisible text in the
+    // style's own face (its .notdef glyph), so that every reader copies and finds them.
+    void hiddenText(const QGlyphRun &run, const ItemStyle &style, double left, double top,
+                    const ShapedLine &line, qsizetype at)
+    {
+        const QRawFont own = QRawFont::fromFont(style.font());
+        if (PdfFonts::isPlaceholder(own))
+            return;
+        const int face = m_fonts.faceOf(own);
+        if (!m_fonts.hasMoreCodes(face))
+            return; // .notdef would stand for one character only
+        const QVector<quint32> notdef(run.glyphIndexes().size(), 0);
+        m_fonts.use(face, {0});
+        codes(face, notdef, line, at);
+        // As wide as the box, so that readers see no gap between the characters.
+        const QVector<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+        const double width = m_fonts.width(face, 0);
+        if (advances.isEmpty() || advances.first().x() <= 0 || width <= 0)
+            return;
+        const double size = advances.first().x() * PointsPerDot * 1000.0 / width;
+        setFont(face, size);
+        renderMode(3);
+        glyphRun(face, size, 0.0, m_codes, run.positions(), left, top);
+    }
+
+    // Characters no installed font covers, as text renderers draw them: the outline of a box inside
+    // the character's own advance, standing on the baseline, so neighbours stay readable.
     void boxes(const QGlyphRun &run, double left, double top)
     {
         endText();
         const QVector<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
         const QVector<QPointF> positions = run.positions();
+        const qsizetype count = std::min(advances.size(), positions.size());
         bool any = false;
-        for (qsizetype k = 0; k < std::min(advances.size(), positions.size()); ++k) {
-            const double side = advances[k].x() - 3;
+        for (qsizetype k = 0; k < count; ++k) {
+            double advance = advances[k].x();
+            if (k + 1 < count && positions[k + 1].y() == positions[k].y() &&
+                positions[k + 1].x() > positions[k].x())
+                advance = std::min(advance, positions[k + 1].x() - positions[k].x());
+            const double side = advance * 0.7; // dots
             if (side <= 0)
                 continue;
-            m_out.number(left + positions[k].x() * PointsPerDot) << ' ';
-            m_out.number(m_height - top - (positions[k].y() - 3) * PointsPerDot) << ' ';
-            m_out.number(side * PointsPerDot) << ' ';
-            m_out.number(side * PointsPerDot) << " re ";
+            const double stroke = std::max(side / 14.0, 0.25 / PointsPerDot);
+            if (!any)
+                lineWidth(stroke * PointsPerDot);
+            const double x0 = left + (positions[k].x() + (advance - side) / 2 + stroke / 2) * PointsPerDot;
+            const double y0 = m_height - top - (positions[k].y() - stroke / 2) * PointsPerDot;
+            m_out.number(x0) << ' ';
+            m_out.number(y0) << ' ';
+            m_out.number((side - stroke) * PointsPerDot) << ' ';
+            m_out.number((side - stroke) * PointsPerDot) << " re ";
             any = true;
         }
         if (any)
-            m_out << "f\n";
+            m_out << "S\n";
     }
 
     // Glyphs placed from the first one by their widths, with a correction wherever the shaped
     // position differs by a thousandth of the font size or more; a new line where the baseline moves.
-    void glyphRun(int face, double size, double skew, const QVector<quint32> &glyphs,
+    void glyphRun(int face, double size, double skew, const std::vector<quint32> &glyphs,
                   const QVector<QPointF> &positions, double left, double top)
     {
-        const qsizetype count = std::min(glyphs.size(), positions.size());
+        const qsizetype count = std::min<qsizetype>(qsizetype(glyphs.size()), positions.size());
         qsizetype k = 0;
         while (k < count) {
             const QPointF start = positions[k];
@@ -428,8 +505,8 @@ private:
                     m_out.integer(qint64(adjust)) << '<';
                     pen -= adjust;
                 }
-                m_out.hex4(glyphs[k]);
-                pen += m_fonts.width(face, glyphs[k]);
+                m_out.hex4(glyphs[size_t(k)]);
+                pen += m_fonts.width(face, glyphs[size_t(k)]);
             }
             m_out << ">] TJ\n";
         }
@@ -442,12 +519,15 @@ private:
     const double m_height;
     PdfText m_out;
     std::vector<int> m_imageObjects;
+    std::vector<quint32> m_codes;        // of the run being drawn
+    std::vector<size_t> m_order;         // the line's runs in the order they are drawn
+    std::vector<qsizetype> m_firstGlyph; // by run of the line: its first glyph's number in the line
     bool m_inText = false;
     int m_face = -1;
     double m_size = -1;
     QRgb m_fill = 0, m_stroke = 0;
     double m_lineWidth = -1;
-    int m_renderMode = 0; // 0 fills glyphs, 2 also strokes them (synthetic bold)
+    int m_renderMode = 0; // 0 fills glyphs, 2 also strokes them (synthetic bold), 3 hides them
 };
 
 } // namespace

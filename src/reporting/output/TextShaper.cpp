@@ -58,6 +58,109 @@ std::vector<QString> runTexts(const QTextLine &line, const QString &text, const 
     return result;
 }
 
+// The characters each glyph of a line stands for, in the order the runs draw them (a right-to-left
+// run's glyphs in reading order, as Qt gives them). The glyphs of one cluster (characters shaped
+// together) take its characters in reading order, one each and the last what remains; a glyph
+// beyond them stands for a zero-width space, which shows nothing.
+std::vector<QString> glyphTexts(const QTextLine &line, const QString &text, const QList<QGlyphRun> &runs)
+{
+    struct Glyph {
+        quint32 index;
+        QPointF position;
+    };
+    std::vector<Glyph> glyphs;
+    for (const QGlyphRun &run : runs) {
+        const QVector<quint32> indexes = run.glyphIndexes();
+        const QVector<QPointF> positions = run.positions();
+        for (qsizetype k = 0; k < std::min(indexes.size(), positions.size()); ++k)
+            glyphs.push_back(Glyph{indexes[k], positions[k]});
+    }
+    const size_t count = glyphs.size();
+    const int start = line.textStart(), lineEnd = start + line.textLength();
+    // Glyphs and characters joined when a character draws a glyph: each group is a cluster.
+    std::vector<size_t> parent(count + size_t(lineEnd - start));
+    for (size_t i = 0; i < parent.size(); ++i)
+        parent[i] = i;
+    const auto root = [&parent](size_t i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    // Qt places a character's glyphs asked for alone a little apart from where the whole line has
+    // them (past a soft hyphen, by its width): each is the nearest glyph of its number, allowing
+    // for the last shift seen.
+    double shift = 0;
+    for (int i = start; i < lineEnd;) {
+        const int length =
+            text.at(i).isHighSurrogate() && i + 1 < lineEnd && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        for (const QGlyphRun &piece : line.glyphRuns(i, length)) {
+            const QVector<quint32> indexes = piece.glyphIndexes();
+            const QVector<QPointF> positions = piece.positions();
+            for (qsizetype k = 0; k < std::min(indexes.size(), positions.size()); ++k) {
+                size_t best = count;
+                double distance = 0;
+                for (size_t g = 0; g < count; ++g) {
+                    if (glyphs[g].index != indexes[k] || glyphs[g].position.y() != positions[k].y())
+                        continue;
+                    const double d = std::abs(positions[k].x() - shift - glyphs[g].position.x());
+                    if (best == count || d < distance) {
+                        best = g;
+                        distance = d;
+                    }
+                }
+                if (best == count)
+                    continue;
+                shift = positions[k].x() - glyphs[best].position.x();
+                parent[root(best)] = root(count + size_t(i - start));
+                if (length == 2)
+                    parent[root(count + size_t(i + 1 - start))] = root(count + size_t(i - start));
+            }
+        }
+        i += length;
+    }
+    std::vector<QString> result(count);
+    std::vector<bool> done(count, false);
+    for (size_t g = 0; g < count; ++g) {
+        if (done[g])
+            continue;
+        const size_t cluster = root(g);
+        std::vector<size_t> members;
+        for (size_t h = g; h < count; ++h) {
+            if (root(h) == cluster) {
+                members.push_back(h);
+                done[h] = true;
+            }
+        }
+        QString characters;
+        for (int i = start; i < lineEnd; ++i) {
+            if (root(count + size_t(i - start)) == cluster)
+                characters += text.at(i);
+        }
+        qsizetype at = 0;
+        for (size_t k = 0; k < members.size(); ++k) {
+            qsizetype length = at < characters.size() && characters.at(at).isHighSurrogate() ? 2 : 1;
+            if (k + 1 == members.size())
+                length = characters.size() - at;
+            QString piece = characters.mid(at, std::max<qsizetype>(0, length));
+            at += piece.size();
+            result[members[k]] = piece.isEmpty() ? QString(QChar(0x200B)) : piece;
+        }
+    }
+    return result;
+}
+
+// Whether the glyphs of `runs` stand for the characters of `text` one for one, in order (a wrapped
+// line's last blank draws no glyph).
+bool oneForOne(const QString &text, const QList<QGlyphRun> &runs)
+{
+    if (!setOneForOne(text))
+        return false;
+    qsizetype glyphs = 0;
+    for (const QGlyphRun &run : runs)
+        glyphs += run.glyphIndexes().size();
+    return glyphs <= text.size() && QStringView(text).mid(glyphs).trimmed().isEmpty();
+}
+
 } // namespace
 
 bool setOneForOne(QStringView text)
@@ -170,7 +273,11 @@ ShapedText TextShaper::layOut(const Font &font, int flags, const QSizeF &box, co
         std::vector<QString> texts;
         if (!setOneForOne(characters))
             texts = runTexts(line, layout.text(), runs);
-        shaped.lines.push_back(ShapedLine{std::move(characters), size_t(runs.size()), std::move(texts)});
+        std::vector<QString> glyphs;
+        if (!oneForOne(characters, runs))
+            glyphs = glyphTexts(line, layout.text(), runs);
+        shaped.lines.push_back(
+            ShapedLine{std::move(characters), size_t(runs.size()), std::move(texts), std::move(glyphs)});
         for (QGlyphRun &run : runs) {
             QVector<QPointF> positions = run.positions();
             for (QPointF &p : positions)

@@ -21,6 +21,10 @@ struct ShapedLine {
     size_t runs;  // how many of the text's runs, in order, draw it
     // For a line of a script shaped or read right to left: the characters each run shows.
     std::vector<QString> runTexts;
+    // Where the glyphs do not stand one for one for the characters in order: what each glyph of
+    // the line's runs, in the runs' order, stands for in copied text, in reading order. Empty when
+    // glyph k stands for character k.
+    std::vector<QString> glyphTexts;
 };
 
 // Whether the characters of `text` may each draw as a glyph of its own, left to right (no script
