@@ -3,6 +3,7 @@
 #include "db/Backend.h"
 
 #include <QString>
+#include <QVariant>
 
 namespace r13::db {
 
@@ -18,6 +19,9 @@ public:
     // The driver's type of a result column, from what QtSql tells of it (Oracle NUMBER(p,s)
     // arrives as a number with length p and precision s).
     static ColumnType columnTypeOf(int metaTypeId, int length, int precision);
+
+    // The value QtSql binds for `bound`; a null is a null QVariant of its column's type.
+    static QVariant qtValueOf(const BoundValue &bound);
 
 private:
     QString m_connectionName;

@@ -95,11 +95,11 @@ void WorkerSession::followLists(db::Connection &main)
         if (row.at(1).isValid())
             write.bindDouble(QStringLiteral("NUMERO"), row.at(1).toDouble());
         else
-            write.bindNull(QStringLiteral("NUMERO"));
+            write.bindNull(QStringLiteral("NUMERO"), db::BindKind::Double);
         if (row.at(2).isValid())
             write.bindDateTime(QStringLiteral("DATA"), row.at(2).toDateTime());
         else
-            write.bindNull(QStringLiteral("DATA"));
+            write.bindNull(QStringLiteral("DATA"), db::BindKind::DateTime);
         write.bindText(QStringLiteral("CARACTER"), row.at(3).toString());
         write.execute();
     }
