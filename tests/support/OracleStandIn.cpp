@@ -25,6 +25,7 @@ struct Log {
     QMutex lock;
     QVector<Statement> statements;
     int open = 0;
+    int loginLimit = 1;
     int refusedLogins = 0;
 };
 
@@ -193,7 +194,7 @@ public:
     {
         {
             const QMutexLocker locker(&log().lock);
-            if (log().open > 0) {
+            if (log().open >= log().loginLimit) {
                 ++log().refusedLogins;
                 return fail(QStringLiteral("ORA-02391: limite de sessões simultâneas excedido (uma sessão "
                                            "da biblioteca já está aberta)"));
@@ -312,6 +313,12 @@ void registerDriver()
         return true;
     }();
     Q_UNUSED(registered);
+}
+
+void setLoginLimit(int sessions)
+{
+    const QMutexLocker locker(&log().lock);
+    log().loginLimit = sessions;
 }
 
 QVector<Statement> statements()

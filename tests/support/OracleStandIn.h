@@ -26,6 +26,9 @@ struct Statement {
 // "sqlite:..." goes through it.
 void registerDriver();
 
+// How many connections may be open at once (1, the plant's one login per host, by default).
+void setLoginLimit(int sessions);
+
 // What was sent since the last clear(), in order.
 QVector<Statement> statements();
 void clear();
