@@ -130,7 +130,8 @@ private Q_SLOTS:
         QCOMPARE(oracle, QStringList{QStringLiteral("Oracle in OraClient19Home1")});
         QString error = openError();
         QCOMPARE(odbcDriverSetting(), oracle.first());
-        QVERIFY2(error.contains(QStringLiteral("driver ODBC \"Oracle in OraClient19Home1\"")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("driver ODBC \"Oracle in OraClient19Home1\"")),
+                 qPrintable(error));
         QVERIFY2(error.contains(QStringLiteral("R13_ODBC_DRIVER")), qPrintable(error));
         qputenv("R13_ODBC_DRIVER", "Oracle in XE");
         error = openError();
