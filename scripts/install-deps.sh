@@ -32,6 +32,7 @@ full=(
   python3 python3-openpyxl
   clang libclang-rt-14-dev valgrind
   clang-format                 # scripts/check-format.sh
+  nodejs                       # the Oracle grammar check of every statement text (tests/grammar)
 )
 case "$set_name" in
   demo) packages=("${demo[@]}") ;;
@@ -49,19 +50,24 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
 if [ ${#missing[@]} -gt 0 ]; then
   echo "r13: installing ${missing[*]}" >&2
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 fi
+[ "$set_name" = full ] || exit 0
 
-if [ "$set_name" = full ]; then
-  pdfjs=$(dirname "$0")/pdfjs
-  if [ ! -f "$pdfjs/node_modules/.package-lock.json" ] || [ "$pdfjs/package-lock.json" -nt "$pdfjs/node_modules/.package-lock.json" ]; then
-    echo "r13: installing pdf.js (npm) into $pdfjs" >&2
-    (cd "$pdfjs" && npm ci --no-audit --no-fund --loglevel=error) >&2
-  fi
+# Debian's nodejs comes without npm; NodeSource's brings its own, which Debian's npm would clash with.
+if ! command -v npm >/dev/null; then
+  echo "r13: installing npm" >&2
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends npm >&2
+fi
+"$(dirname "$0")/install-sql-grammar.sh" ||
+  echo "r13: the grammar check's parser could not be installed; tst_oraclegrammar will fail" >&2
+pdfjs=$(dirname "$0")/pdfjs
+if [ ! -f "$pdfjs/node_modules/.package-lock.json" ] || [ "$pdfjs/package-lock.json" -nt "$pdfjs/node_modules/.package-lock.json" ]; then
+  echo "r13: installing pdf.js (npm) into $pdfjs" >&2
+  (cd "$pdfjs" && npm ci --no-audit --no-fund --loglevel=error) >&2
 fi

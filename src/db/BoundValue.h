@@ -12,6 +12,9 @@ enum class BindKind { Null, Double, Int32, Int16, Date, DateTime, Text };
 struct BoundValue {
     BindKind kind = BindKind::Null;
     QVariant value; // double, int, QDate, QDateTime or QString as `kind` says
+    // For a Null, the type of the column it stands for (never Null): Oracle cannot convert a
+    // null sent without a type (ODBC sends it as binary) into a number or a date.
+    BindKind nullType = BindKind::Text;
 };
 
 // Parameter values by parameterKey() (the name in capitals).

@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/EmbeddedBackend.h"
 #include "db/EmbeddedDatabase.h"
+#include "db/OdbcDrivers.h"
 #include "db/OracleConnectOptions.h"
 #include "db/QtSqlBackend.h"
 #include "db/SqliteProblem.h"
@@ -63,16 +64,6 @@ bool isMissingDriver(const QSqlError &error)
            error.text().contains(QLatin1String("Driver not loaded"));
 }
 
-QString missingDriverMessage(const QString &server, const QString &driver)
-{
-    return QStringLiteral("Não foi possível conectar ao banco de dados '%1': o driver do Oracle (%2) não "
-                          "está instalado nesta máquina ou não pôde ser carregado. Confira o nome do "
-                          "servidor no texto de conexão (para o banco de dados embutido, escreva "
-                          "\"sqlite:\" seguido do caminho do arquivo); se estiver certo, peça ao suporte "
-                          "a instalação do cliente Oracle.")
-        .arg(server, driver);
-}
-
 std::unique_ptr<Backend> openEmbedded(const QString &name, const ConnectionParams &params,
                                       const QString &path)
 {
@@ -126,9 +117,10 @@ std::unique_ptr<Backend> openEmbedded(const QString &name, const ConnectionParam
 std::unique_ptr<Backend> openOracle(const QString &name, const ConnectionParams &params,
                                     const QString &server)
 {
-    const OracleConnectOptions options = oracleConnectOptions(
-        server, params.value(ConnectionParams::UserName), params.value(ConnectionParams::Password),
-        QSqlDatabase::drivers(), odbcDriverSetting());
+    const QString odbcDriver = odbcDriverSetting();
+    const OracleConnectOptions options =
+        oracleConnectOptions(server, params.value(ConnectionParams::UserName),
+                             params.value(ConnectionParams::Password), QSqlDatabase::drivers(), odbcDriver);
     RegistrationGuard guard(name);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(options.driver, name);
@@ -139,7 +131,9 @@ std::unique_ptr<Backend> openOracle(const QString &name, const ConnectionParams 
         if (!db.isValid() || !db.open()) {
             const QString text = DbError::redact(db.lastError().text());
             if (!db.isValid() || isMissingDriver(db.lastError()))
-                throw DbError(missingDriverMessage(server, options.driver), text);
+                throw DbError(missingDriverMessage(server, options, odbcDriver,
+                                                   oracleOdbcDrivers(installedOdbcDrivers())),
+                              text);
             throw DbError(
                 QStringLiteral("Não foi possível conectar ao banco de dados '%1': %2").arg(server, text),
                 text);

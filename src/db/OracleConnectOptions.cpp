@@ -1,5 +1,7 @@
 #include "db/OracleConnectOptions.h"
 
+#include "db/OdbcDrivers.h"
+
 #include <QtGlobal>
 
 namespace r13::db {
@@ -21,6 +23,13 @@ OracleConnectOptions oracleConnectOptions(const QString &serverName, const QStri
                                           const QString &odbcDriver)
 {
     OracleConnectOptions options;
+    if (availableDrivers.contains(QLatin1String(oracleStandInDriver))) {
+        options.driver = QLatin1String(oracleStandInDriver);
+        options.databaseName = serverName;
+        options.userName = userName;
+        options.password = password;
+        return options;
+    }
     if (availableDrivers.contains(QStringLiteral("QOCI"))) {
         options.driver = QStringLiteral("QOCI");
         options.databaseName = serverName;
@@ -44,10 +53,47 @@ OracleConnectOptions oracleConnectOptions(const QString &serverName, const QStri
     return options;
 }
 
+QString chooseOdbcDriver(const QString &fromEnvironment, const QStringList &oracleDrivers)
+{
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    // The installed name rarely is the default one ("Oracle in OraClient19Home1", ...).
+    if (oracleDrivers.size() == 1)
+        return oracleDrivers.first();
+    return QString::fromLatin1(defaultOdbcDriver);
+}
+
 QString odbcDriverSetting()
 {
     const QString fromEnv = qEnvironmentVariable("R13_ODBC_DRIVER");
-    return fromEnv.isEmpty() ? QString::fromLatin1(defaultOdbcDriver) : fromEnv;
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    return chooseOdbcDriver({}, oracleOdbcDrivers(installedOdbcDrivers()));
+}
+
+QString missingDriverMessage(const QString &server, const OracleConnectOptions &options,
+                             const QString &odbcDriver, const QStringList &oracleDrivers)
+{
+    const QString check = QStringLiteral(
+        "Confira o nome do servidor no texto de conexão (para o banco de dados embutido, escreva "
+        "\"sqlite:\" seguido do caminho do arquivo).");
+    if (options.driver != QLatin1String("QODBC"))
+        return QStringLiteral("Não foi possível conectar ao banco de dados '%1': o driver do Oracle (%2) não "
+                              "está instalado nesta máquina ou não pôde ser carregado. %3 Se estiver certo, "
+                              "peça ao suporte a instalação do cliente Oracle.")
+            .arg(server, options.driver, check);
+    const QString installed =
+        oracleDrivers.isEmpty()
+            ? QStringLiteral(
+                  "Nenhum driver ODBC com \"Oracle\" no nome está instalado nesta máquina; peça ao "
+                  "suporte a instalação do cliente Oracle com o driver ODBC.")
+            : QStringLiteral("Drivers ODBC do Oracle instalados: %1.")
+                  .arg(QLatin1Char('"') + oracleDrivers.join(QStringLiteral("\", \"")) + QLatin1Char('"'));
+    return QStringLiteral("Não foi possível conectar ao banco de dados '%1': o driver ODBC \"%2\" não está "
+                          "instalado nesta máquina ou não pôde ser carregado. %3 Para usar outro driver, "
+                          "defina a variável de ambiente R13_ODBC_DRIVER com o nome dele (por exemplo "
+                          "R13_ODBC_DRIVER=Oracle in OraClient19Home1) e abra o programa de novo. %4")
+        .arg(server, odbcDriver, installed, check);
 }
 
 } // namespace r13::db

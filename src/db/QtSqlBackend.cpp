@@ -25,11 +25,42 @@ int metaTypeIdOf(const QSqlField &field)
 #endif
 }
 
-QVariant qtValueOf(const BoundValue &bound)
+QVariant nullOf(int metaTypeId)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QVariant(QMetaType(metaTypeId));
+#else
+    return QVariant(QVariant::Type(metaTypeId));
+#endif
+}
+
+// A null keeps its column's type: an invalid QVariant reaches ODBC as binary, which Oracle
+// cannot convert into a number or a date.
+QVariant typedNull(BindKind type)
+{
+    switch (type) {
+    case BindKind::Double:
+        return nullOf(QMetaType::Double);
+    case BindKind::Int32:
+    case BindKind::Int16:
+        return nullOf(QMetaType::Int);
+    case BindKind::Date:
+    case BindKind::DateTime:
+        return nullOf(QMetaType::QDateTime);
+    case BindKind::Null:
+    case BindKind::Text:
+        break;
+    }
+    return nullOf(QMetaType::QString);
+}
+
+} // namespace
+
+QVariant QtSqlBackend::qtValueOf(const BoundValue &bound)
 {
     switch (bound.kind) {
     case BindKind::Null:
-        return {};
+        return typedNull(bound.nullType);
     case BindKind::Double:
         return bound.value.toDouble();
     case BindKind::Int32:
@@ -44,6 +75,8 @@ QVariant qtValueOf(const BoundValue &bound)
     }
     return {};
 }
+
+namespace {
 
 DbError errorOf(const QSqlError &error, const QString &sql)
 {

@@ -4,6 +4,7 @@
 #include "platform/DynamicLibrary.h"
 
 #include <QString>
+#include <QVariant>
 #include <mutex>
 
 namespace r13::db {
@@ -23,6 +24,9 @@ public:
     // The driver's type of a result column, from what QtSql tells of it (Oracle NUMBER(p,s)
     // arrives as a number with length p and precision s).
     static ColumnType columnTypeOf(int metaTypeId, int length, int precision);
+
+    // The value QtSql binds for `bound`; a null is a null QVariant of its column's type.
+    static QVariant qtValueOf(const BoundValue &bound);
 
 private:
     class Running;

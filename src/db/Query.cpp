@@ -15,14 +15,14 @@ QStringList Query::parameterNames() const
     return distinctParameterNames(findParameters(statement()));
 }
 
-void Query::bind(const QString &name, BindKind kind, const QVariant &value)
+void Query::bind(const QString &name, BindKind kind, const QVariant &value, BindKind nullType)
 {
     QString key = parameterKey(name);
     if (key.startsWith(QLatin1Char(':')))
         key.remove(0, 1);
     if (!parameterNames().contains(key))
         throw DbError(QStringLiteral("Parâmetro '%1' não encontrado no comando.").arg(name), {}, statement());
-    m_values.insert(key, BoundValue{kind, value});
+    m_values.insert(key, BoundValue{kind, value, nullType});
 }
 
 void Query::bindDouble(const QString &name, double value)
@@ -43,7 +43,7 @@ void Query::bindInt16(const QString &name, qint16 value)
 void Query::bindDate(const QString &name, const QDate &value)
 {
     if (!value.isValid())
-        bind(name, BindKind::Null, {});
+        bindNull(name, BindKind::Date);
     else
         bind(name, BindKind::Date, value);
 }
@@ -51,7 +51,7 @@ void Query::bindDate(const QString &name, const QDate &value)
 void Query::bindDateTime(const QString &name, const QDateTime &value)
 {
     if (!value.isValid())
-        bind(name, BindKind::Null, {});
+        bindNull(name, BindKind::DateTime);
     else
         bind(name, BindKind::DateTime, value);
 }
@@ -61,9 +61,10 @@ void Query::bindText(const QString &name, const QString &value)
     bind(name, BindKind::Text, value);
 }
 
-void Query::bindNull(const QString &name)
+void Query::bindNull(const QString &name, BindKind type)
 {
-    bind(name, BindKind::Null, {});
+    Q_ASSERT(type != BindKind::Null);
+    bind(name, BindKind::Null, {}, type == BindKind::Null ? BindKind::Text : type);
 }
 
 void Query::bindTagged(const QString &name, const TaggedValue &value)
@@ -73,7 +74,7 @@ void Query::bindTagged(const QString &name, const TaggedValue &value)
     case VariantTag::Empty:
     case VariantTag::Null:
         // A null key matches no row, as in the database; storing a null is for callers to refuse.
-        bindNull(name);
+        bindNull(name, BindKind::Text);
         return;
     case VariantTag::Int16:
         bindInt16(name, qint16(payload.toInt()));

@@ -40,10 +40,11 @@ public:
     void bindDate(const QString &name, const QDate &value);
     void bindDateTime(const QString &name, const QDateTime &value);
     void bindText(const QString &name, const QString &value);
-    void bindNull(const QString &name);
+    // A null of the column's type `type` (Double, Int32, Int16, Date, DateTime or Text).
+    void bindNull(const QString &name, BindKind type);
     // By the tag: 2, 3, 17 as integers, 4, 5, 6 as doubles, 7 as a date-time, 256 and 258 as
-    // text, null and empty as null. Any other tag throws DbError "Tipo de dado inválido ..."
-    // and binds nothing.
+    // text, null and empty as a text null (which the database converts to any column's type). Any other tag
+    // throws DbError "Tipo de dado inválido ..." and binds nothing.
     void bindTagged(const QString &name, const TaggedValue &value);
     void clearBindings() { m_values.clear(); }
     // The value bound to `name`, or a Null kind when none is.
@@ -65,7 +66,7 @@ public:
     RowSet fetch();
 
 private:
-    void bind(const QString &name, BindKind kind, const QVariant &value);
+    void bind(const QString &name, BindKind kind, const QVariant &value, BindKind nullType = BindKind::Text);
     StatementResult run();
 
     Connection *m_connection;

@@ -35,6 +35,19 @@ QString predicado(const QString &operador, const QString &valor)
     while (end > begin && isBlankOrControl(valor.at(end - 1)))
         --end;
     QString v = valor.mid(begin, end - begin);
+    const bool like = operador == QLatin1String("Contendo") || operador == QLatin1String("Iniciado") ||
+                      operador == QLatin1String("Finalizado");
+    // The suite's database is UTF-8 at worst: a longer literal fails there (ORA-01704).
+    const qsizetype bytes = v.toUtf8().size() + (like ? 2 : 0);
+    if (bytes > kMaxLiteralBytes)
+        throw SearchWordError(QStringLiteral("O texto da pesquisa é longo demais: %1 bytes, o limite é %2. "
+                                             "Pesquise por uma parte dele.")
+                                  .arg(bytes)
+                                  .arg(kMaxLiteralBytes)
+                                  .toStdString());
+    // '' is NULL to the database, so "= ''" would find nothing at all.
+    if (v.isEmpty() && !like)
+        return QStringLiteral("IS NOT NULL ");
     v.replace(QLatin1Char('\''), QStringLiteral("''"));
 
     if (operador == QLatin1String("Contendo"))

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <stdexcept>
 
 // What the three lookup dialogs share: the statement they wrap around the caller's SELECT, the
 // marker lines a search or a title click edits, and the WHERE line built from the typed word.
@@ -15,8 +16,19 @@ QStringList operatorNames();
 
 enum class CaseOption { Upper, Lower, Exact };
 
+// A search word that cannot become a literal; the message says why, in Portuguese.
+class SearchWordError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The longest literal the database takes, in bytes.
+inline constexpr int kMaxLiteralBytes = 4000;
+
 // Predicate that follows the column expression: the word always stays one string literal
-// (blanks and control characters trimmed at both ends, single quotes doubled).
+// (blanks and control characters trimmed at both ends, single quotes doubled). An empty word
+// with a comparison operator lists every row whose column has a value, as LIKE '%%' does.
+// Throws SearchWordError for a word whose literal would be longer than kMaxLiteralBytes.
 QString predicado(const QString &operador, const QString &valor);
 
 // A column name as an SQL quoted identifier, inner double quotes doubled.

@@ -101,6 +101,26 @@ qsizetype operandEnd(const SqlNodes &nodes, qsizetype start)
     return end;
 }
 
+// CAST(x AS DATE) at nodes[i] becomes R13_CAST_DATE(x): SQLite would read DATE as a numeric
+// affinity and keep a bound date-time's milliseconds, which an Oracle DATE has not.
+bool rewriteDateCast(SqlNodes &nodes, qsizetype i)
+{
+    const qsizetype open = nextSignificant(nodes, i);
+    if (open < 0 || !nodes[open].isGroup)
+        return false;
+    SqlNodes &inside = nodes[open].children;
+    const qsizetype type = previousSignificant(inside, inside.size());
+    const qsizetype as = type < 0 ? -1 : previousSignificant(inside, type);
+    if (as < 0 || !inside[type].isWord("DATE") || !inside[as].isWord("AS"))
+        return false;
+    inside.erase(inside.begin() + as, inside.end());
+    while (!inside.isEmpty() && !inside.last().isSignificant())
+        inside.removeLast();
+    nodes[i] = SqlNode::word(QStringLiteral("R13_CAST_DATE"));
+    nodes.erase(nodes.begin() + i + 1, nodes.begin() + open);
+    return true;
+}
+
 SqlNodes callOf(const QString &function)
 {
     return {SqlNode::word(function), SqlNode::group({})};
@@ -219,6 +239,9 @@ void ExpressionRewriter::rewriteWords(SqlNodes &nodes)
             i += replacement.size() - 1;
             continue;
         }
+
+        if (upper == QLatin1String("CAST") && !qualifiedByPrevious && rewriteDateCast(nodes, i))
+            continue;
 
         const bool pseudoColumn = (upper == QLatin1String("SYSDATE") || upper == QLatin1String("USER")) &&
                                   !qualifiedByPrevious && !qualifiesNext &&

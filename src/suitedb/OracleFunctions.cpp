@@ -150,6 +150,20 @@ void toDate(sqlite3_context *context, int argc, sqlite3_value **argv)
     }
 }
 
+// CAST(x AS DATE), rewritten by the adapter: a DATE keeps the time of day to the second, so a
+// bound date-time keeps its time and only its milliseconds round away; text reads as TO_DATE.
+void castDate(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]))
+        return sqlite3_result_null(context);
+    if (!isNumber(argv[0]))
+        return toDate(context, 1, argv);
+    const double days = sqlite3_value_double(argv[0]);
+    const double whole = std::floor(days);
+    // The same sum the database stores a date-time as, so equal seconds compare equal.
+    sqlite3_result_double(context, whole + std::round((days - whole) * 86400.0) / 86400.0);
+}
+
 void toNumber(sqlite3_context *context, int, sqlite3_value **argv)
 {
     if (isNull(argv[0]))
@@ -280,6 +294,7 @@ void registerOracleFunctions(sqlite3 *db, const std::shared_ptr<SessionState> &s
     registerFunction(db, "NVL", 2, nvl, state);
     registerFunction(db, "NVL2", 3, nvl2, state);
     registerFunction(db, "R13_CONCAT", -1, concat, state);
+    registerFunction(db, "R13_CAST_DATE", 1, castDate, state);
     registerAggregate(db, "R13_SCALAR", 1, scalarStep, scalarFinal, state);
     registerFunction(db, "TO_CHAR", 1, toChar, state);
     registerFunction(db, "TO_CHAR", 2, toChar, state);

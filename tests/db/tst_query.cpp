@@ -1,13 +1,17 @@
 #include "DbTestHelpers.h"
+#include "db/QtSqlBackend.h"
 #include "db/Query.h"
 #include "suitedb/EmbeddedSession.h"
 
 #include <QTest>
+#include <functional>
 
 using namespace r13::db;
 
 Q_DECLARE_METATYPE(r13::db::TaggedValue)
 Q_DECLARE_METATYPE(r13::db::FieldType)
+using NullBinder = std::function<void(Query &)>;
+Q_DECLARE_METATYPE(NullBinder)
 
 namespace {
 
@@ -30,6 +34,8 @@ private Q_SLOTS:
     void taggedValues();
     void invalidTagsRefused_data();
     void invalidTagsRefused();
+    void nullsCarryTheirColumnType_data();
+    void nullsCarryTheirColumnType();
     void namesIgnoreCaseAndRepeat();
     void numberedParameter();
     void onlyParametersOnTokens();
@@ -143,6 +149,44 @@ void tst_Query::invalidTagsRefused()
     QCOMPARE(q.boundValue(QStringLiteral("V")).kind, BindKind::Null);
     QVERIFY_DB_ERROR(q.open(), error); // nothing was bound
     QVERIFY(error.contains(QStringLiteral("'V'")));
+}
+
+void tst_Query::nullsCarryTheirColumnType_data()
+{
+    QTest::addColumn<NullBinder>("bind");
+    QTest::addColumn<int>("metaType");
+    const QString v = QStringLiteral("V");
+    QTest::newRow("number") << NullBinder([=](Query &q) { q.bindNull(v, BindKind::Double); })
+                            << int(QMetaType::Double);
+    QTest::newRow("integer") << NullBinder([=](Query &q) { q.bindNull(v, BindKind::Int16); })
+                             << int(QMetaType::Int);
+    QTest::newRow("date-time") << NullBinder([=](Query &q) { q.bindNull(v, BindKind::DateTime); })
+                               << int(QMetaType::QDateTime);
+    QTest::newRow("invalid date") << NullBinder([=](Query &q) { q.bindDate(v, QDate()); })
+                                  << int(QMetaType::QDateTime);
+    QTest::newRow("invalid date-time")
+        << NullBinder([=](Query &q) { q.bindDateTime(v, QDateTime()); }) << int(QMetaType::QDateTime);
+    QTest::newRow("text") << NullBinder([=](Query &q) { q.bindNull(v, BindKind::Text); })
+                          << int(QMetaType::QString);
+    QTest::newRow("tagged null") << NullBinder([=](Query &q) {
+        q.bindTagged(v, TaggedValue(VariantTag::Null, {}));
+    }) << int(QMetaType::QString);
+}
+
+// An untyped null reaches an ODBC driver as binary, which Oracle cannot compare or store.
+void tst_Query::nullsCarryTheirColumnType()
+{
+    QFETCH(NullBinder, bind);
+    QFETCH(int, metaType);
+    Query q(*m_connection, {QStringLiteral("SELECT :V FROM DUAL")});
+    bind(q);
+    const BoundValue bound = q.boundValue(QStringLiteral("V"));
+    QCOMPARE(bound.kind, BindKind::Null);
+    const QVariant value = QtSqlBackend::qtValueOf(bound);
+    QVERIFY(value.isNull());
+    QCOMPARE(value.userType(), metaType);
+    q.open(); // the embedded database takes every typed null
+    QVERIFY(q.field(0).isNull());
 }
 
 void tst_Query::namesIgnoreCaseAndRepeat()

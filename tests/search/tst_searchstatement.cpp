@@ -9,6 +9,8 @@ class tst_SearchStatement : public QObject {
 private Q_SLOTS:
     void predicate_data();
     void predicate();
+    void wordLongerThanALiteralRefused_data();
+    void wordLongerThanALiteralRefused();
     void caseRuleKeepsAccents_data();
     void caseRuleKeepsAccents();
     void quotesInColumnNamesAreDoubled();
@@ -61,6 +63,14 @@ void tst_SearchStatement::predicate_data()
     QTest::newRow("like wildcards keep their meaning") << "Iniciado"
                                                        << "1_%"
                                                        << "LIKE '1_%%' ";
+    // '' is NULL to the database: "= ''" would find nothing.
+    for (const char *op : {"=", "<", "<=", ">", ">=", "<>"})
+        QTest::addRow("empty word with %s", op) << op << " \t"
+                                                << "IS NOT NULL ";
+    QTest::newRow("quotes count once in the limit")
+        << "=" << QString(3999, QLatin1Char('\'')) << "= '" + QString(7998, QLatin1Char('\'')) + "' ";
+    QTest::newRow("longest literal") << "=" << QString(2000, QChar(0xe7))
+                                     << "= '" + QString(2000, QChar(0xe7)) + "' ";
 }
 
 void tst_SearchStatement::predicate()
@@ -69,6 +79,31 @@ void tst_SearchStatement::predicate()
     QFETCH(QString, word);
     QFETCH(QString, expected);
     QCOMPARE(predicado(op, word), expected);
+}
+
+void tst_SearchStatement::wordLongerThanALiteralRefused_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("4001 letters") << "=" << QString(4001, QLatin1Char('a'));
+    QTest::newRow("2001 two-byte letters") << "<>" << QString(2001, QChar(0xe7));
+    QTest::newRow("wildcards count") << "Contendo" << QString(3999, QLatin1Char('a'));
+}
+
+// A pasted text longer than a literal fails on the server (ORA-01704) with a message the user
+// cannot act on.
+void tst_SearchStatement::wordLongerThanALiteralRefused()
+{
+    QFETCH(QString, op);
+    QFETCH(QString, word);
+    try {
+        predicado(op, word);
+        QFAIL("accepted");
+    } catch (const SearchWordError &error) {
+        QVERIFY2(
+            QString::fromUtf8(error.what()).startsWith(QStringLiteral("O texto da pesquisa é longo demais")),
+            error.what());
+    }
 }
 
 void tst_SearchStatement::caseRuleKeepsAccents_data()

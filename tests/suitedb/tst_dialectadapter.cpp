@@ -111,6 +111,16 @@ void tst_DialectAdapter::rewrites_data()
            "to_date('05/02/2024','DD/MM/YYYY') + 0.99999"
         << "SELECT 1 FROM T WHERE PD.DATA_MOVIMENTO BETWEEN TO_DATE('01/02/2024', 'DD/MM/YYYY') AND "
            "TO_DATE('05/02/2024','DD/MM/YYYY') + 0.99999";
+    QTest::newRow("cast to date")
+        << "SELECT 1 FROM T WHERE PD.DATA_MOVIMENTO BETWEEN CAST(:DATA_INICIAL AS DATE) AND "
+           "cast ( :data_final as date ) + 0.99999"
+        << "SELECT 1 FROM T WHERE PD.DATA_MOVIMENTO BETWEEN R13_CAST_DATE(:DATA_INICIAL) AND "
+           "R13_CAST_DATE( :data_final) + 0.99999";
+    QTest::newRow("cast to date of an expression")
+        << "SELECT CAST(TO_DATE('01/02/2024', 'DD/MM/YYYY') + 1 AS DATE) D FROM DUAL"
+        << "SELECT R13_CAST_DATE(TO_DATE('01/02/2024', 'DD/MM/YYYY') + 1) D FROM DUAL";
+    QTest::newRow("cast to another type untouched") << "SELECT CAST(X AS NUMBER) FROM DUAL"
+                                                    << "SELECT CAST(X AS NUMBER) FROM DUAL";
     QTest::newRow("analytic window")
         << "SELECT COUNT(R.SEQUENCIA_ABATE) OVER (PARTITION BY DA.SIGLA, DA.DESCRICAO) Q"
         << "SELECT COUNT(R.SEQUENCIA_ABATE) OVER (PARTITION BY DA.SIGLA, DA.DESCRICAO) Q";

@@ -62,6 +62,23 @@ void tst_OracleSemantics::values_data()
     QTest::newRow("time of day") << "SELECT TO_CHAR(TO_DATE('01/01/2024 06:30:15','DD/MM/YYYY HH24:MI:SS'), "
                                     "'HH24:MI:SS') V FROM DUAL"
                                  << QVariant("06:30:15");
+    // An Oracle DATE keeps the time of day to the second: CAST drops a date-time's milliseconds
+    // only, so a bound date-time still meets the row of its second.
+    QTest::newRow("cast to date keeps the time of day")
+        << "SELECT TO_CHAR(CAST(TO_DATE('10/03/2024 06:05:04','DD/MM/YYYY HH24:MI:SS') AS DATE), "
+           "'DD/MM/YYYY HH24:MI:SS') V FROM DUAL"
+        << QVariant("10/03/2024 06:05:04");
+    QTest::newRow("cast to date drops milliseconds")
+        << "SELECT CASE WHEN CAST(TO_DATE('10/03/2024 06:05:04','DD/MM/YYYY HH24:MI:SS') + 0.4 / 86400 AS "
+           "DATE) "
+           "= TO_DATE('10/03/2024 06:05:04','DD/MM/YYYY HH24:MI:SS') THEN 1 ELSE 0 END V FROM DUAL"
+        << QVariant(1);
+    QTest::newRow("cast to date in a range")
+        << "SELECT COUNT(*) V FROM (SELECT TO_DATE('10/03/2024 06:05:04','DD/MM/YYYY HH24:MI:SS') D FROM "
+           "DUAL) "
+           "WHERE D BETWEEN CAST(D + 0.2 / 86400 AS DATE) AND CAST(D + 0.3 / 86400 AS DATE) + 0.99999"
+        << QVariant(1);
+    QTest::newRow("cast of null to date") << "SELECT CAST(NULL AS DATE) V FROM DUAL" << null;
     QTest::newRow("scalar subquery without rows is null")
         << "SELECT (SELECT DUMMY FROM DUAL WHERE 1 = 0) V FROM DUAL" << null;
     QTest::newRow("scalar subquery with one row")

@@ -63,6 +63,9 @@ struct WindowFixture : r13::test::DemoPlantFile {
     QByteArray previousRolePassword = qgetenv(r13::session::RolePasswordSetting::environmentVariable);
     std::unique_ptr<r13::session::TGlobal_Library> session;
     std::unique_ptr<r13::search::TF_PesquisaGlobal7Report> search;
+    // Reach the plant's file as an Oracle server name, which the tests' stand-in for Oracle runs
+    // (support/OracleStandIn.h; the test registers it first).
+    bool asOracleServer = false;
 
     // Throws SuiteDbError or DbError when the plant cannot be built or reached.
     void create(int days = 3, int carcassesPerDay = 60, quint64 seed = 13)
@@ -102,7 +105,7 @@ private:
         qputenv(r13::session::RolePasswordSetting::environmentVariable, options.rolePassword.toUtf8());
         session = std::make_unique<r13::session::TGlobal_Library>();
         r13::db::Connection &connection = session->DBXConnection;
-        connection.setParam(r13::db::ConnectionParams::Database, database());
+        connection.setParam(r13::db::ConnectionParams::Database, asOracleServer ? path : database());
         connection.setParam(r13::db::ConnectionParams::UserName, options.user);
         connection.setParam(r13::db::ConnectionParams::Password, options.password);
         connection.setParam(r13::session::TGlobal_Library::DefaultCompany, QStringLiteral("1"));

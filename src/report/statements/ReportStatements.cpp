@@ -29,18 +29,23 @@ const QString kOrdersCondition = QStringLiteral("   AND (((:FILTRAROP = 1) AND (
                                                 "NUMERO FROM KEPLO.CLAUSULA_IN WHERE CHAVE = 1)))"
                                                 " OR (:FILTRAROP = 0))\n");
 
+// Bound date-times reach the server as DATE, the columns' type: compared as TIMESTAMP, the
+// server would convert the column instead and could not use its date indexes.
 QString deboningCondition(const CountDateFilters *dates)
 {
-    return dateCondition(QStringLiteral(":filtrar_data_desossa"),
-                         QStringLiteral("PD.DATA_MOVIMENTO BETWEEN :DATA_INICIAL AND :DATA_FINAL"),
-                         dates && dates->deboning);
+    return dateCondition(
+        QStringLiteral(":filtrar_data_desossa"),
+        QStringLiteral("PD.DATA_MOVIMENTO BETWEEN CAST(:DATA_INICIAL AS DATE) AND CAST(:DATA_FINAL AS DATE)"),
+        dates && dates->deboning);
 }
 
 QString slaughterCondition(const QString &column, const CountDateFilters *dates)
 {
-    return dateCondition(QStringLiteral(":filtrar_data_abate"),
-                         column + QStringLiteral(" BETWEEN :DATA_ABATE AND :DATA_ABATE_FINAL + 0.99999"),
-                         dates && dates->slaughter);
+    return dateCondition(
+        QStringLiteral(":filtrar_data_abate"),
+        column + QStringLiteral(
+                     " BETWEEN CAST(:DATA_ABATE AS DATE) AND CAST(:DATA_ABATE_FINAL AS DATE) + 0.99999"),
+        dates && dates->slaughter);
 }
 
 QString sharedConditions(const BranchFilter &f)
