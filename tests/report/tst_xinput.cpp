@@ -1,28 +1,38 @@
 // The report window driven through a real X server, with keys and clicks that travel the window
 // system's queue as a person's do: the question that must not turn a click aimed at Cancelar into
 // a Sim, the date edits, the Exportar menu, the lookups and Qt's file dialog, from the keyboard.
+#include "framework/PrintSetupDialog.h"
+#include "framework/RequestProgress.h"
 #include "framework/U_Preview7.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "support/Exceptions.h"
+#include "support/MessageCatcher.h"
 #include "support/ModalWatch.h"
 #include "support/ReportWindowShown.h"
 #include "support/WindowFixture.h"
 #include "support/XInput.h"
+#include "ui/Abort.h"
 #include "ui/FileFolders.h"
 #include "ui/QuestionPlacement.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -87,6 +97,14 @@ void whenMenuShown(QMenu *menu, std::function<void()> then)
         then();
     });
     poll->start(10);
+}
+
+QProgressDialog *progressWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QProgressDialog *>(widget))
+            return dialog;
+    return nullptr;
 }
 
 } // namespace
@@ -331,6 +349,93 @@ private Q_SLOTS:
         }
         QCOMPARE(qualificationWord, QString());
         QVERIFY(qualificationRows > 0);
+    }
+
+    void keysWhileTheRequestWorks_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("cancels");
+        QTest::newRow("Esc") << QStringLiteral("Escape") << true;
+        QTest::newRow("a letter") << QStringLiteral("a") << false;
+    }
+
+    // Regression: a key pressed while a request worked, before its progress window showed, was
+    // held, then thrown away once the progress window blocked the window it was meant for: an Esc
+    // was lost and the request ran on. Now Esc cancels at once, and any other key brings the
+    // progress window up at once (the person sees why nothing else answers) and goes no further.
+    void keysWhileTheRequestWorks()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, cancels);
+        TF_RMapeamentoDesossaV6 &w = showWindow();
+        w.edtOrdemProducao()->setFocus();
+        framework::RequestProgress progress(&w);
+        bool aborted = false;
+        bool shownBeforeItsSecond = false;
+        try {
+            const framework::RequestProgress::Stretch work(progress);
+            x::key(key);
+            // Two seconds of work that tells its progress now and then.
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 2000) {
+                QThread::msleep(5);
+                progress.step(clock.elapsed(), 2000);
+                if (clock.elapsed() < 900)
+                    shownBeforeItsSecond = shownBeforeItsSecond || progress.isShown();
+            }
+        } catch (const ui::EAbort &) {
+            aborted = true;
+        }
+        QCOMPARE(aborted, cancels);
+        if (!cancels)
+            QVERIFY2(shownBeforeItsSecond, "the key showed nothing");
+        QCOMPARE(w.edtOrdemProducao()->toPlainText(), QString());
+    }
+
+    // Regression: Imprime to a file wrote the whole PDF on the window's thread under a stale
+    // "Gerando o relatório" with a dead Cancelar. Now the request's progress window says it writes.
+    void imprimeWritesItsFileUnderTheProgressWindow_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::newRow("PDF") << true;
+        QTest::newRow("report file") << false;
+    }
+
+    void imprimeWritesItsFileUnderTheProgressWindow()
+    {
+        QFETCH(bool, pdf);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(pdf ? QStringLiteral("mapa.pdf") : QStringLiteral("mapa.r13"));
+        TF_RMapeamentoDesossaV6 &w = showWindow();
+        allDays();
+        framework::RequestProgress::setShowDelay(0);
+        const auto restore = qScopeGuard([] { framework::RequestProgress::setShowDelay(1000); });
+        const test::ModalWatch setup = test::whenModalShown<framework::PrintSetupDialog>(
+            [pdf, path](framework::PrintSetupDialog *dialog) {
+                (pdf ? dialog->pdfChoice() : dialog->reportFileChoice())->click();
+                dialog->fileName()->setText(path);
+                dialog->accept();
+            });
+        QStringList labels;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, &watch, [&labels] {
+            if (QProgressDialog *progress = progressWindow(); progress && progress->isVisible())
+                labels << progress->labelText();
+        });
+        watch.start(1);
+        test::MessageCatcher messages;
+        x::key(QStringLiteral("alt+i"));
+        QTRY_VERIFY(!messages.texts().isEmpty());
+        QVERIFY2(messages.last().text.startsWith(QStringLiteral("Arquivo gravado")),
+                 qPrintable(messages.last().text));
+        QVERIFY(QFileInfo::exists(path));
+        QVERIFY2(std::any_of(labels.cbegin(), labels.cend(),
+                             [](const QString &label) {
+                                 return label.startsWith(QStringLiteral("Gravando o arquivo"));
+                             }),
+                 qPrintable(labels.join(QLatin1Char('|'))));
+        QVERIFY(w.B_Imprime()->isEnabled());
     }
 
     // Regression: under a plain "C" session the dialog wrote "1.14 MiB" and "18 Dec 2026 01:35:24".
