@@ -55,6 +55,36 @@ function(r13_add_test name)
   endif()
 endfunction()
 
+# r13_add_x_test(name SOURCES... LIBS...): a QtTest executable that drives its windows through a
+# real X server: run under Xvfb (1366x768, as the plant's screens) with a window manager
+# (openbox), on Qt's xcb platform, with keys and clicks sent by xdotool (tests/support/XInput.h)
+# and the system locale of a plain "C" session. Linux only; without those programs it is left out
+# with a note.
+function(r13_add_x_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(WIN32 OR CMAKE_CROSSCOMPILING)
+    return()
+  endif()
+  find_program(R13_XVFB_RUN xvfb-run)
+  find_program(R13_XDOTOOL xdotool)
+  find_program(R13_OPENBOX openbox)
+  find_program(R13_XPROP xprop)
+  if(NOT R13_XVFB_RUN OR NOT R13_XDOTOOL OR NOT R13_OPENBOX OR NOT R13_XPROP)
+    message(STATUS "r13: ${name} left out: it needs xvfb-run, xdotool, openbox and xprop (scripts/install-deps.sh)")
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE Qt::Test ${ARG_LIBS})
+  add_test(NAME ${name}
+           COMMAND ${R13_XVFB_RUN} -a -s "-screen 0 1366x768x24 -nolisten tcp"
+                   ${PROJECT_SOURCE_DIR}/tests/support/with-window-manager.sh $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;LANG=C;LC_ALL=C;R13_QTEST=1;R13_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};R13_TEST_BINARY_DIR=${PROJECT_BINARY_DIR}"
+    LABELS xserver
+    TIMEOUT 300)
+endfunction()
+
 # r13_label_desktop(test...): tests that need a real desktop's window activation and focus. On
 # Linux the offscreen platform gives both; a Windows build's test under wine gets them only
 # with the windows platform in wine's virtual desktop, which scripts/wine-run then uses.

@@ -25,6 +25,7 @@ full=(
   postgresql odbc-postgresql   # the ODBC login test: a server of its own and a driver that checks passwords
   sqlite3
   poppler-utils xvfb xauth
+  xdotool openbox x11-utils    # keys and clicks through a real X server, a window manager, xprop
   qpdf mupdf-tools ghostscript # the other PDF readers every written file must satisfy
   fonts-cabin                  # a face with CFF outlines only, which the PDF writer embeds as CFF
   fonts-droid-fallback         # a fallback face with one style (CJK), which PDF output draws bold and slanted

@@ -6,6 +6,7 @@
 #include "reporting/output/PageArchive.h"
 #include "reporting/output/PdfDevice.h"
 #include "reporting/output/PrinterDevice.h"
+#include "ui/FileDialogs.h"
 #include "ui/FileFolders.h"
 #include "ui/Messages.h"
 
@@ -19,9 +20,8 @@ namespace r13::framework {
 namespace {
 
 // A file gives no sign of its own, unlike a printer: say where it went.
-void fileWritten(const QString &path)
+void sayWritten(const QString &path)
 {
-    ui::rememberFolder(path);
     ui::showMessage(ui::MessageKind::Information,
                     QStringLiteral("Arquivo gravado: %1").arg(QDir::toNativeSeparators(path)));
 }
@@ -49,7 +49,8 @@ void printPages(const reporting::PageSet &pages, const PrintRequest &request)
 {
     if (request.destination != PrintRequest::Destination::Printer) {
         writeFile(pages, request);
-        fileWritten(request.path);
+        ui::rememberFolder(request.path);
+        sayWritten(request.path);
         return;
     }
     if (request.printerName.isEmpty() || QPrinterInfo::printerInfo(request.printerName).isNull())
@@ -70,13 +71,27 @@ void printPagesWithProgress(QWidget *parent, std::shared_ptr<const reporting::Pa
         printPages(*pages, request);
         return;
     }
-    {
-        // Gone before the message, which would otherwise open over a finished progress window.
-        RequestProgress progress(parent);
-        const RequestProgress::Stretch writing(progress, RequestProgress::Work::Writing);
-        progress.runAside([pages = std::move(pages), request] { writeFile(*pages, request); });
+    RequestProgress progress(parent);
+    printPagesWithProgress(progress, std::move(pages), request);
+}
+
+void printPagesWithProgress(RequestProgress &progress, std::shared_ptr<const reporting::PageSet> pages,
+                            const PrintRequest &request)
+{
+    if (request.destination == PrintRequest::Destination::Printer) {
+        printPages(*pages, request);
+        return;
     }
-    fileWritten(request.path);
+    {
+        // Ended before the message, which would otherwise open over a finished progress window.
+        const RequestProgress::Stretch writing(progress, RequestProgress::Work::Writing);
+        // The last folder is kept there too: writing the settings waits for the disk.
+        progress.runAside([pages = std::move(pages), request] {
+            writeFile(*pages, request);
+            ui::rememberFolder(request.path);
+        });
+    }
+    sayWritten(request.path);
 }
 
 std::shared_ptr<reporting::PageSet> askReportFile(QWidget *parent, QString *integrityNote)
@@ -86,6 +101,7 @@ std::shared_ptr<reporting::PageSet> askReportFile(QWidget *parent, QString *inte
     dialog.setObjectName(QStringLiteral("AbrirRelatorio"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    ui::useBrazilianFileFormats(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return nullptr;
     RequestProgress progress(parent);

@@ -13,6 +13,8 @@ class PageSet;
 
 namespace r13::framework {
 
+class RequestProgress;
+
 // Asks where the report goes and which pages (PrintSetupDialog); nothing when the person cancels.
 // `pageCount` is 0 while the pages are not laid out yet.
 std::optional<PrintRequest> askPrintRequest(QWidget *parent, int pageCount, const QString &documentName);
@@ -25,6 +27,10 @@ void printPages(const reporting::PageSet &pages, const PrintRequest &request);
 // printPages from a window: a file is written on a thread of its own while a progress window
 // (RequestProgress) serves the window's events; its Cancelar leaves no file and throws EAbort.
 void printPagesWithProgress(QWidget *parent, std::shared_ptr<const reporting::PageSet> pages,
+                            const PrintRequest &request);
+// The same within a request that already tells its progress: its window goes on showing, now
+// for the writing.
+void printPagesWithProgress(RequestProgress &progress, std::shared_ptr<const reporting::PageSet> pages,
                             const PrintRequest &request);
 
 // Asks for a report file saved before and reads it (on a thread of its own, with a progress

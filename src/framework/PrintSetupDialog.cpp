@@ -1,12 +1,12 @@
 #include "framework/PrintSetupDialog.h"
 
+#include "ui/FileDialogs.h"
 #include "ui/FileFolders.h"
 #include "ui/Messages.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -149,8 +149,7 @@ void PrintSetupDialog::browse()
 {
     const QString filter = m_reportFile->isChecked() ? QStringLiteral("Arquivos de relatório (*.r13)")
                                                      : QStringLiteral("Arquivos PDF (*.pdf)");
-    const QString chosen =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como"), m_path->text(), filter);
+    const QString chosen = ui::askSaveFileName(this, QStringLiteral("Salvar como"), m_path->text(), filter);
     if (!chosen.isEmpty())
         m_path->setText(QDir::toNativeSeparators(chosen));
 }

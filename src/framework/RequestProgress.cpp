@@ -8,11 +8,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMutex>
 #include <QProgressDialog>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <vector>
@@ -55,12 +57,13 @@ QString number(qint64 value)
 
 } // namespace
 
-// While a request runs, the windows do not close from outside: the window system's close comes
-// through even while only painting is served, before the progress window shows, and would
-// take the request's window from under it. The progress window itself still closes (a cancel).
-class RequestProgress::CloseBlocker : public QObject {
+// While a stretch runs, the windows do not close from outside: the window system's close would
+// take the request's window from under it. No key or click reaches them either, and none is lost
+// while the progress window is not up yet (once it is, it is modal): Esc cancels, anything else
+// brings the progress window up at once. The progress window itself takes all (a cancel).
+class RequestProgress::InputGate : public QObject {
 public:
-    explicit CloseBlocker(const RequestProgress &progress) : m_progress(progress)
+    explicit InputGate(RequestProgress &progress) : m_progress(progress)
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
@@ -68,17 +71,54 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Close || !event->spontaneous())
+        if (ofDialog(watched))
             return false;
-        const QProgressDialog *dialog = m_progress.m_dialog.get();
-        if (dialog && (watched == dialog || watched == dialog->windowHandle()))
+        switch (event->type()) {
+        case QEvent::Close:
+            if (!event->spontaneous())
+                return false;
+            event->ignore();
+            return true;
+        case QEvent::ShortcutOverride:
+            // Taken here, so that no shortcut fires: the key press follows, for the gate.
+            event->accept();
+            return true;
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+                m_progress.m_cancelled = true;
+            else
+                m_progress.m_showNow = true;
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_progress.m_showNow = true;
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return true;
+        default:
             return false;
-        event->ignore();
-        return true;
+        }
     }
 
 private:
-    const RequestProgress &m_progress;
+    bool ofDialog(const QObject *watched) const
+    {
+        const QProgressDialog *dialog = m_progress.m_dialog.get();
+        if (!dialog)
+            return false;
+        if (watched == dialog->windowHandle())
+            return true;
+        for (const QObject *object = watched; object; object = object->parent())
+            if (object == dialog)
+                return true;
+        return false;
+    }
+
+    RequestProgress &m_progress;
 };
 
 RequestProgress::RequestProgress(QWidget *parent, db::Connection &connection, reporting::Report &report)
@@ -104,6 +144,7 @@ RequestProgress::~RequestProgress()
     if (m_report)
         m_report->setProgressSink(nullptr);
     end();
+    handOver();
 }
 
 bool RequestProgress::anyUnderWay()
@@ -138,20 +179,42 @@ void RequestProgress::begin(Work work)
     m_readingLegend = false;
     m_done = 0;
     m_total = 0;
-    if (!m_closeBlocker)
-        m_closeBlocker = std::make_unique<CloseBlocker>(*this);
+    if (!m_gate)
+        m_gate = std::make_unique<InputGate>(*this);
+    // A stretch that follows the last one at once is the same wait for the person: its window
+    // stays, or its second goes on counting.
+    const bool follows = m_endedPending;
+    m_endedPending = false;
     m_active = true;
     m_rows = 0;
     m_pages = 0;
     // The first callback of a stretch serves the events at once: the new text shows.
-    m_lastPump = -PumpEvery;
-    m_clock.start();
+    if (!follows)
+        m_clock.start();
+    m_lastPump = m_clock.elapsed() - PumpEvery;
 }
 
 void RequestProgress::end() noexcept
 {
+    if (!m_active)
+        return;
     m_active = false;
-    m_closeBlocker.reset();
+    m_gate.reset();
+    m_endedPending = true;
+    const quint64 ended = ++m_stretchesEnded;
+    // Hidden once the events are served with no stretch running; a stretch that begins first
+    // keeps it.
+    if (m_dialog)
+        QTimer::singleShot(0, m_dialog.get(), [this, ended] {
+            if (!m_active && ended == m_stretchesEnded)
+                handOver();
+        });
+}
+
+void RequestProgress::handOver() noexcept
+{
+    m_endedPending = false;
+    m_showNow = false;
     if (m_dialog)
         m_dialog->hide();
     if (m_cursorPushed) {
@@ -234,13 +297,15 @@ void RequestProgress::pump()
 {
     const qint64 now = m_clock.elapsed();
     m_lastPump = now;
-    if (!isShown() && now >= g_showDelay)
+    if (!isShown() && (now >= g_showDelay || m_showNow))
         show();
     updateText();
     m_pumping = true;
-    // Until the window shows, a click would reach the windows behind it: it waits for the window.
-    QCoreApplication::processEvents(isShown() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    // Keys and clicks too: the gate answers those meant for the windows behind.
+    QCoreApplication::processEvents();
     m_pumping = false;
+    if (m_showNow && !isShown())
+        show();
 }
 
 void RequestProgress::runAside(std::function<void()> work)

@@ -20,16 +20,20 @@ class Report;
 
 namespace r13::framework {
 
-// How far a long report request has come. Once a stretch of work (the size check, reading the
+// How far a long report request has come. Once a request's work (the size check, reading the
 // report's rows, laying out its pages, writing a file) has run for about a second, a window modal
-// to the whole application shows what it does, with a "Cancelar" button. The work stays on the
-// one UI thread where it can stop now and then: the callbacks of the statements, the layout and
-// the writers let the application process its events every few hundredths of a second (never
-// nested). Before the window shows, only painting and timers are served and the windows refuse
-// to close; the mouse and keys wait for the window. A step that cannot stop now and then runs
-// on a thread of its own (runAside) while the events are served. A cancel makes the next
-// callback throw the silent abort (EAbort), which stops the work where it is; the request then
-// ends showing nothing, and a file being written is not written at all.
+// to the whole application shows what it does, with a "Cancelar" button; stretches of work that
+// follow one another keep that one window, which goes when the events are next served with no
+// work running (a question, a dialog, the end of the request) or before a question of the
+// request's own (handOver). The work stays on the one UI thread where it can stop now and then:
+// the callbacks of the statements, the layout and the writers let the application process its
+// events every few hundredths of a second (never nested). While the work runs no key or click
+// reaches the windows behind the progress window and none is lost: Esc is Cancelar, any other
+// key or click shows the progress window at once and goes no further, and the windows refuse to
+// close. A step that cannot stop now and then runs on a thread of its own (runAside) while the
+// events are served. A cancel makes the next callback throw the silent abort (EAbort), which
+// stops the work where it is; the request then ends showing nothing, and a file being written is
+// not written at all.
 class RequestProgress : public reporting::ProgressSink {
 public:
     // Reports the statements of `connection` and the generations of `report` until destroyed;
@@ -71,6 +75,9 @@ public:
     // (SafeFileWriter) not written. See waitForAsideWork.
     void runAside(std::function<void()> work);
 
+    // Hides the window now, before the request asks something of its own (a question, a dialog).
+    void handOver() noexcept;
+
     bool cancelled() const { return m_cancelled; }
     // Whether the window is showing now.
     bool isShown() const;
@@ -92,7 +99,7 @@ public:
     static void setShowDelay(int milliseconds);
 
 private:
-    class CloseBlocker;
+    class InputGate;
 
     void begin(Work work);
     void end() noexcept;
@@ -110,7 +117,7 @@ private:
     std::unique_ptr<QProgressDialog> m_dialog;
     QElapsedTimer m_clock;
     qint64 m_lastPump = 0;
-    std::unique_ptr<CloseBlocker> m_closeBlocker;
+    std::unique_ptr<InputGate> m_gate;
     Work m_work = Work::Reading;
     bool m_active = false;
     bool m_generating = false;
@@ -118,6 +125,9 @@ private:
     bool m_pumping = false;
     bool m_cancelled = false;
     bool m_cursorPushed = false;
+    bool m_showNow = false;       // a key or click came while the window was not showing
+    bool m_endedPending = false;  // a stretch ended and its window has not been handed over yet
+    quint64 m_stretchesEnded = 0; // tells a pending hide whether another stretch began since
     qint64 m_rows = 0;
     int m_pages = 0;
     qint64 m_done = 0;

@@ -50,6 +50,7 @@ QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int Defau
     QVariant result;
     try {
         m_style = Style;
+        startUse(SQL);
         loadStatement(selectionStatement(SQL, OrderField));
         const bool wordSearch = Style == pgWordSearch;
         m_form->B_Localiza->setVisible(wordSearch);

@@ -98,6 +98,7 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
 void TF_PesquisaGlobal7Report::prepare()
 {
     m_sql = parametrosPesquisa.Sql;
+    startUse(m_sql);
     m_multiple = parametrosPesquisa.utilizaMultiplasSelecao;
     m_activeField = parametrosPesquisa.nomeCampoAtivo;
     const bool activeFound = m_activeField.isEmpty() && m_sql.toUpper().contains(kAtivo);

@@ -49,6 +49,8 @@ void LookupDialog::setUpLookup(const LookupControls &controls, bool displaySorti
     m_delegate = new LookupGridDelegate(grid);
     grid->setItemDelegate(m_delegate);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the next control; the arrows move between rows.
+    grid->setTabKeyNavigation(false);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->horizontalHeader()->setResizeContentsPrecision(kRowsMeasuredForWidths);
     if (displaySorting) {
@@ -312,6 +314,13 @@ void LookupDialog::focusWordBox()
 {
     m_controls.wordBox->setFocus(Qt::OtherFocusReason);
     m_controls.wordBox->selectAll();
+}
+
+void LookupDialog::startUse(const QString &statement)
+{
+    if (statement != m_lastStatement)
+        m_controls.wordBox->clear();
+    m_lastStatement = statement;
 }
 
 void LookupDialog::paintToolStrip(QWidget *strip, const QList<QAbstractButton *> &buttons)

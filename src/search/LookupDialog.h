@@ -126,6 +126,9 @@ protected:
     void stretchColumns();
 
     void focusWordBox();
+    // The word box keeps its word for the next use of the same lookup; a lookup over another
+    // statement starts with an empty box, as a family's word would empty a qualification's list.
+    void startUse(const QString &statement);
 
     // The look of the dialogs: a white tool strip with bold navy captions.
     static void paintToolStrip(QWidget *strip, const QList<QAbstractButton *> &buttons);
@@ -152,6 +155,7 @@ private:
     // The grid's row for a data set row and back (they differ while the display is sorted).
     int gridRowOf(int dataSetRow) const;
 
+    QString m_lastStatement;
     db::DataSetModel *m_model = nullptr;
     QSortFilterProxyModel *m_sortProxy = nullptr;
     LookupGridDelegate *m_delegate = nullptr;

@@ -1,11 +1,17 @@
 #include "ui/Messages.h"
 
 #include "ui/Application.h"
+#include "ui/QuestionPlacement.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QShowEvent>
 
 namespace r13::ui {
 
@@ -52,7 +58,51 @@ QWidget *messageParent()
     return nullptr;
 }
 
+// A question whose Sim starts something: Sim opens away from the pointer and takes no click or key
+// until a moment after it shows (see QuestionPlacement).
+class QuestionBox : public QMessageBox {
+public:
+    QuestionBox(const QString &text, QWidget *parent)
+        : QMessageBox(QMessageBox::Question, QStringLiteral("Confirmação"), text, QMessageBox::NoButton,
+                      parent)
+    {
+    }
+    QPushButton *yes = nullptr;
+    QPushButton *no = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event); // sizes the box
+        if (event->spontaneous())
+            return;
+        // Before the window maps: the buttons' places are known, the screen has not shown them.
+        layout()->activate();
+        const QPoint pointer = QCursor::pos();
+        const QScreen *screen = QGuiApplication::screenAt(pointer);
+        move(placeAwayFromPointer(geometry(), inBox(yes), inBox(no), pointer,
+                                  screen ? screen->availableGeometry() : QRect()));
+        armAfterDelay(yes);
+    }
+
+private:
+    QRect inBox(const QWidget *button) const
+    {
+        return QRect(button->mapTo(this, QPoint(0, 0)), button->size());
+    }
+};
+
 } // namespace
+
+QString keepHyphenatedWords(const QString &text)
+{
+    // A word joiner after the hyphen of "substituí-los": the line may break before the word, not
+    // inside it.
+    static const QRegularExpression hyphen(QStringLiteral("(?<=\\w)-(?=\\w)"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    QString kept = text;
+    return kept.replace(hyphen, QStringLiteral("-\u2060"));
+}
 
 QString messageCaption(MessageKind kind)
 {
@@ -73,7 +123,8 @@ void showMessage(MessageKind kind, const QString &text)
         handler(kind, text);
         return;
     }
-    QMessageBox box(iconOf(kind), messageCaption(kind), text, QMessageBox::Ok, messageParent());
+    QMessageBox box(iconOf(kind), messageCaption(kind), keepHyphenatedWords(text), QMessageBox::Ok,
+                    messageParent());
     box.setDefaultButton(QMessageBox::Ok);
     neverQuitsTheHost(&box);
     box.exec();
@@ -81,15 +132,14 @@ void showMessage(MessageKind kind, const QString &text)
 
 bool askYesNo(const QString &text, QWidget *parent)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmação"), text, QMessageBox::NoButton,
-                    parent ? parent : messageParent());
-    QPushButton *yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
+    QuestionBox box(keepHyphenatedWords(text), parent ? parent : messageParent());
+    box.yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+    box.no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+    box.setDefaultButton(box.no);
+    box.setEscapeButton(box.no);
     neverQuitsTheHost(&box);
     box.exec();
-    return box.clickedButton() == yes;
+    return box.clickedButton() == box.yes;
 }
 
 void rememberActiveWindow(QWidget *window)

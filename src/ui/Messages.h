@@ -25,8 +25,14 @@ QString messageCaption(MessageKind kind);
 
 // Asks text with Sim and Não, Não the default (Enter or Esc does not agree), in a modal box
 // captioned "Confirmação" over `parent`, or where showMessage would put it when parent is null.
-// True for Sim.
+// Sim never opens under the pointer and takes no click or key in its first moment
+// (QuestionPlacement): a click aimed at what stood there before answers nothing, or Não. True
+// for Sim.
 bool askYesNo(const QString &text, QWidget *parent = nullptr);
+
+// The text as a message box shows it: a hyphenated word ("substituí-los") is never broken at its
+// hyphen when the box wraps the line.
+QString keepHyphenatedWords(const QString &text);
 
 // The library's window the person worked in last (set when one of its windows becomes active):
 // a message with no active window to sit over (the window manager has not handed the activation

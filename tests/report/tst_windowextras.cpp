@@ -164,8 +164,9 @@ private Q_SLOTS:
                     QTest::keyClick(message, Qt::Key_Return);
                     return;
                 }
+                // Sim takes clicks only a moment after it shows.
                 for (QAbstractButton *button : message->buttons()) {
-                    if (button->text() == answer)
+                    if (button->text() == answer && QTest::qWaitFor([button] { return button->isEnabled(); }))
                         button->click();
                 }
             },

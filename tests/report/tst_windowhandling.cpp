@@ -91,10 +91,12 @@ QMenu *subMenu(QMenu *menu, const QString &title)
 test::ModalWatch answerQuestion(const QString &answer, QString *question = nullptr)
 {
     return test::whenModalShown<QMessageBox>([answer, question](QMessageBox *box) {
+        // As read: without the invisible joiners that keep a hyphenated word on one line.
         if (question)
-            *question = box->text();
+            *question = box->text().remove(QChar(0x2060));
+        // Sim takes clicks only a moment after it shows.
         for (QAbstractButton *button : box->buttons())
-            if (button->text() == answer)
+            if (button->text() == answer && QTest::qWaitFor([button] { return button->isEnabled(); }))
                 QTest::mouseClick(button, Qt::LeftButton);
     });
 }

@@ -14,6 +14,7 @@
 #include "session/DatabaseRoutines.h"
 #include "session/U_Global_Library.h"
 #include "ui/Abort.h"
+#include "ui/DateEditKeys.h"
 #include "ui/EventGuard.h"
 #include "ui/Messages.h"
 #include "ui/Palette.h"
@@ -89,6 +90,10 @@ void TF_RMapeamentoDesossaV6::setUpControls()
     }
     for (framework::TNumEdit *code : {m_form->edtFamilia, m_form->edtHabilitacao})
         code->setAlignment(Qt::AlignRight);
+    for (QDateTimeEdit *date : {static_cast<QDateTimeEdit *>(m_form->cxDateEditDataAbate),
+                                static_cast<QDateTimeEdit *>(m_form->cxDateEditDataAbateFinal),
+                                m_form->cxDateEditDataDesossaInicial, m_form->cxDateEditDataDesossaFinal})
+        ui::useDatePickerKeys(date);
 
     connect(m_form->cbFiltrarDataAbate, &QCheckBox::clicked, this,
             ui::guarded([this] { cbFiltrarDataAbateClick(m_form->cbFiltrarDataAbate); }));

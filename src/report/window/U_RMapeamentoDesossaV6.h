@@ -183,7 +183,7 @@ private:
     void exportClick(QObject *Sender, int kind);
     void writeExport(const std::function<void(const OutputSteps &)> &write);
     void showPreview();
-    void printOnPrinter();
+    void printOnPrinter(framework::RequestProgress &progress);
     QStringList memoLines() const;
     db::Connection &connection() const;
 

@@ -6,13 +6,14 @@
 #include "report/request/DeboningMapRun.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
 #include "ui/EventGuard.h"
+#include "ui/FileDialogs.h"
 #include "ui/FileFolders.h"
+#include "ui/Keys.h"
 #include "ui/Messages.h"
 #include "ui/Palette.h"
 #include "ui/WaitCursor.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QMenu>
 #include <QToolButton>
 
@@ -57,6 +58,7 @@ QMenu *TF_RMapeamentoDesossaV6::addMenuButton(QToolButton *&button, const QStrin
     ui::setPaletteColor(button, QPalette::ButtonText, ui::navy());
     auto *menu = new QMenu(button);
     button->setMenu(menu);
+    ui::startOnFirstItemFromKeyboard(menu);
     addToolBarItem(button);
     return menu;
 }
@@ -89,9 +91,9 @@ void TF_RMapeamentoDesossaV6::exportClick(QObject *Sender, int kind)
                 .filePath(QStringLiteral("R13-mapeamento-%1%2")
                               .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
                                    QString::fromLatin1(choice.suffix)));
-        QString path = QFileDialog::getSaveFileName(
-            this, QString::fromUtf8(choice.caption).remove(QStringLiteral("...")), suggested,
-            QString::fromUtf8(choice.filter));
+        QString path =
+            ui::askSaveFileName(this, QString::fromUtf8(choice.caption).remove(QStringLiteral("...")),
+                                suggested, QString::fromUtf8(choice.filter));
         if (path.isEmpty())
             return;
         if (!path.endsWith(QString::fromLatin1(choice.suffix), Qt::CaseInsensitive))

@@ -28,7 +28,7 @@ void TF_RMapeamentoDesossaV6::B_VisualizaClick(QObject *Sender)
     if (Sender == B_Visualiza())
         showPreview();
     else
-        printOnPrinter();
+        printOnPrinter(progress);
 }
 
 void TF_RMapeamentoDesossaV6::printToPdf(const QString &path)
@@ -64,6 +64,8 @@ void TF_RMapeamentoDesossaV6::prepareReport(framework::RequestProgress *progress
             if (checking)
                 checking->finish();
         }
+        if (rows && progress)
+            progress->handOver(); // the question is the request's own
         if (rows && !confirmLargeRequest(this, *rows))
             ui::Abort();
     }
@@ -88,9 +90,10 @@ void TF_RMapeamentoDesossaV6::showPreview()
     preview->Execute(report().ppRelatorio);
 }
 
-void TF_RMapeamentoDesossaV6::printOnPrinter()
+void TF_RMapeamentoDesossaV6::printOnPrinter(framework::RequestProgress &progress)
 {
     // Where to, before the pages are laid out: their number is not known yet.
+    progress.handOver();
     const std::optional<framework::PrintRequest> request =
         framework::askPrintRequest(this, 0, report().ppRelatorio.title());
     if (!request)
@@ -100,7 +103,8 @@ void TF_RMapeamentoDesossaV6::printOnPrinter()
         const ui::WaitCursor wait;
         pages = m_run->generate();
     }
-    framework::printPages(*pages, *request);
+    // A file is written off the window's thread, under the request's own progress window.
+    framework::printPagesWithProgress(progress, std::move(pages), *request);
 }
 
 } // namespace r13::report
