@@ -51,9 +51,7 @@ private Q_SLOTS:
     // periods are bound.
     void visualizaBindsAsOracleNeeds()
     {
-        standin::setLoginLimit(2); // the binds, whatever the window's sessions
         const QStringList messages = visualiza();
-        standin::setLoginLimit(1);
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
         verifyBinds();
         QVERIFY(reportRows() > 0);
@@ -63,7 +61,6 @@ private Q_SLOTS:
     void visualizaNeedsNoSecondLogin()
     {
         const QStringList messages = visualiza();
-        QEXPECT_FAIL("", "the window still opens a database session of its own", Abort);
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
         QCOMPARE(standin::refusedLogins(), 0);
     }
