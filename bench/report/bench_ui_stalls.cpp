@@ -1,8 +1,9 @@
 // How long the report window leaves its events unserved, phase by phase, on a month: the real
-// window's Visualiza (question answered Sim), the preview's saves, Abrir and find, and the three
-// exports. A 10 ms timer ticks on the window's thread; a phase's stall is the longest gap between
-// two ticks that began in it. Then each phase once more with Cancelar clicked as soon as its
-// progress shows (shown at once for this): the time from the click until the window is free.
+// window's Visualiza (question answered Sim), the preview's saves, Abrir and find, the three
+// exports, and the window's own Imprime to a PDF and to a report file. A 10 ms timer ticks on the window's
+// thread; a phase's stall is the longest gap between two ticks that began in it. Then each phase once more
+// with Cancelar clicked as soon as its progress shows (shown at once for this): the time from the click until
+// the window is free.
 //   bench_ui_stalls [PLANT_FILE]   (the month plant: 30 days x 1,200 carcasses, seed 7; a file
 //   that exists is reused, one that does not is created there)
 #include "Goal.h"
@@ -147,6 +148,7 @@ private:
     void runPreview(framework::TCF_Preview7 *preview);
     void visualiza();
     void exportTo(int kind, const QString &name);
+    void imprime(const QString &phase, bool pdf);
     void saveFromPreview(framework::TCF_Preview7 *preview, const QString &phase, bool pdf);
     void openInPreview(framework::TCF_Preview7 *preview);
     void findInPreview(framework::TCF_Preview7 *preview);
@@ -190,6 +192,13 @@ QString Driver::phaseNow()
         if (!labelled.isEmpty())
             return labelled;
         return m_questionAnswered ? QStringLiteral("statement") : QStringLiteral("check");
+    }
+    if (m_action.startsWith(QStringLiteral("imprime"))) {
+        if (!labelled.isEmpty())
+            return labelled;
+        if (!m_questionAnswered)
+            return QStringLiteral("check");
+        return m_printSetup ? QStringLiteral("statement") : m_action;
     }
     // An export or a save: the request's own phases by their progress, the writing as the action.
     if (!labelled.isEmpty() && labelled != QStringLiteral("layout"))
@@ -327,6 +336,25 @@ void Driver::exportTo(int kind, const QString &name)
     m_action = QStringLiteral("idle");
 }
 
+// Imprime of the report window itself, to a file: the whole request, then the writing.
+void Driver::imprime(const QString &phase, bool pdf)
+{
+    const QString path =
+        file(QStringLiteral("imprime") + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".r13")));
+    m_action = phase;
+    m_questionAnswered = false;
+    m_printSetup = [pdf, path](framework::PrintSetupDialog *setup) {
+        (pdf ? setup->pdfChoice() : setup->reportFileChoice())->click();
+        setup->fileName()->setText(path);
+    };
+    m_stalls.enter(QStringLiteral("check"));
+    m_window.B_Imprime()->click();
+    m_stalls.enter(QStringLiteral("idle"));
+    if (!QFileInfo::exists(path))
+        std::printf("%s: no file written\n", qPrintable(phase));
+    m_action = QStringLiteral("idle");
+}
+
 void Driver::saveFromPreview(framework::TCF_Preview7 *preview, const QString &phase, bool pdf)
 {
     const QString path =
@@ -395,6 +423,8 @@ void Driver::measureStalls()
     exportTo(0, QStringLiteral("xlsx"));
     exportTo(1, QStringLiteral("csv"));
     exportTo(2, QStringLiteral("json"));
+    imprime(QStringLiteral("imprime_pdf"), true);
+    imprime(QStringLiteral("imprime_r13"), false);
     monthFirstPage = m_firstPage;
 }
 
@@ -432,8 +462,9 @@ void Driver::measureCancels()
 void Driver::print()
 {
     qint64 longest = 0;
-    for (const char *phase : {"check", "statement", "rows", "legend", "layout", "preview_open", "xlsx", "csv",
-                              "json", "save_pdf", "save_r13", "open_r13", "find"}) {
+    for (const char *phase :
+         {"check", "statement", "rows", "legend", "layout", "preview_open", "xlsx", "csv", "json", "save_pdf",
+          "save_r13", "open_r13", "find", "imprime_pdf", "imprime_r13"}) {
         const auto found = m_stalls.longest.find(QString::fromLatin1(phase));
         const qint64 stall = found == m_stalls.longest.end() ? 0 : found->second;
         longest = std::max(longest, stall);

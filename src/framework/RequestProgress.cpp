@@ -329,6 +329,8 @@ void RequestProgress::runAside(std::function<void()> work)
         state->done.release();
     });
     try {
+        // The window says what is done now even when the work ends before the next pump.
+        tick();
         while (!state->done.tryAcquire(1, int(PumpEvery)))
             tick();
     } catch (...) {

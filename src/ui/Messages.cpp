@@ -96,10 +96,12 @@ private:
 
 QString keepHyphenatedWords(const QString &text)
 {
-    // A word joiner after the hyphen of "substituí-los": the line may break before the word, not
-    // inside it.
-    static const QRegularExpression hyphen(QStringLiteral("(?<=\\w)-(?=\\w)"),
-                                           QRegularExpression::UseUnicodePropertiesOption);
+    // A word joiner after the hyphen of a pronoun joined to its verb ("substituí-los", "apagá-la"):
+    // the line may break before the word, not inside it. Only there: a file's path or a name with
+    // a hyphen must copy out of the box as it is.
+    static const QRegularExpression hyphen(
+        QStringLiteral("(?<=\\p{L})-(?=(?:l[oa]s?|n[oa]s?|se|me|te|lhes?|vos)(?!\\p{L}|\\d|[-_./\\\\]))"),
+        QRegularExpression::UseUnicodePropertiesOption);
     QString kept = text;
     return kept.replace(hyphen, QStringLiteral("-\u2060"));
 }
@@ -123,8 +125,7 @@ void showMessage(MessageKind kind, const QString &text)
         handler(kind, text);
         return;
     }
-    QMessageBox box(iconOf(kind), messageCaption(kind), keepHyphenatedWords(text), QMessageBox::Ok,
-                    messageParent());
+    QMessageBox box(iconOf(kind), messageCaption(kind), text, QMessageBox::Ok, messageParent());
     box.setDefaultButton(QMessageBox::Ok);
     neverQuitsTheHost(&box);
     box.exec();

@@ -30,8 +30,8 @@ QString messageCaption(MessageKind kind);
 // for Sim.
 bool askYesNo(const QString &text, QWidget *parent = nullptr);
 
-// The text as a message box shows it: a hyphenated word ("substituí-los") is never broken at its
-// hyphen when the box wraps the line.
+// The text as a question box shows it: a pronoun joined to its verb ("substituí-los") is never
+// broken from it when the box wraps the line. Paths and names keep their hyphens as they are.
 QString keepHyphenatedWords(const QString &text);
 
 // The library's window the person worked in last (set when one of its windows becomes active):

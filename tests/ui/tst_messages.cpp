@@ -39,6 +39,12 @@ private Q_SLOTS:
             "Já existem filtros salvos com o nome \"Linha 2 - turno manhã\". Deseja substituí-los?");
         const QString shown = ui::keepHyphenatedWords(text);
         QCOMPARE(QString(shown).remove(QChar(0x2060)), text);
+        // A path or a name with a hyphen copies out of the box as it is.
+        for (const QString &asIs :
+             {QStringLiteral("Arquivo gravado: /tmp/bench_ui_stalls-yuKRmA/mes.pdf"),
+              QStringLiteral("Linha 2 - turno manhã"), QStringLiteral("relatorio-los.pdf"),
+              QStringLiteral("D:\\mapas\\R13-se\\maio.pdf")})
+            QCOMPARE(ui::keepHyphenatedWords(asIs), asIs);
         QFont font;
         font.setPixelSize(12);
         for (int width = 40; width <= 700; width += 3)
