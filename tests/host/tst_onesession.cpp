@@ -111,7 +111,10 @@ void answer(QMessageBox *box, bool yes)
 {
     for (QAbstractButton *button : box->buttons())
         if (box->buttonRole(button) == (yes ? QMessageBox::YesRole : QMessageBox::NoRole)) {
-            button->click();
+            // Sim takes clicks only a moment after it shows.
+            const QPointer<QAbstractButton> alive(button);
+            if (QTest::qWaitFor([alive] { return !alive || alive->isEnabled(); }) && alive)
+                alive->click();
             return;
         }
 }
