@@ -98,7 +98,9 @@ public:
     Running(QtSqlBackend &backend, const QSqlQuery &query) : m_backend(backend)
     {
         const QVariant handle = query.result() ? query.result()->handle() : QVariant();
-        if (!m_backend.m_cancel || !handle.isValid() || qstrcmp(handle.typeName(), "SQLHANDLE") != 0)
+        // Qt 5 names the type SQLHANDLE, Qt 6 by what it is.
+        if (!m_backend.m_cancel || !handle.isValid() ||
+            (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
             return;
         const std::lock_guard lock(m_backend.m_mutex);
         m_backend.m_statement = *static_cast<void *const *>(handle.constData());

@@ -268,6 +268,9 @@ void ThreadedBackend::perform(const std::shared_ptr<StatementJob> &job, const Pr
         throw DbError(QStringLiteral("A conexão com o banco de dados foi fechada durante o comando."));
     if (job->error)
         std::rethrow_exception(job->error);
+    // Every statement is told once, however short.
+    if (progress)
+        progress(job->rows);
 }
 
 const Backend *ThreadedBackend::driverBackend() const

@@ -8,7 +8,8 @@ namespace {
 
 std::vector<db::SqlStatement> orderList(const RelatorioParametros &p)
 {
-    if (p.filtrarOP == 0)
+    // A caller that wrote the work table itself hands no orders: its rows stay.
+    if (p.filtrarOP == 0 || p.ordensOP.isEmpty())
         return {};
     const auto int32 = [](qint32 value) { return db::BoundValue{db::BindKind::Int32, value}; };
     std::vector<db::SqlStatement> statements{
