@@ -1,6 +1,6 @@
 #include "db/OdbcDrivers.h"
 
-#include <QLibrary>
+#include "platform/DynamicLibrary.h"
 
 namespace r13::db {
 
@@ -37,17 +37,19 @@ bool succeeded(Return code)
 
 QStringList installedOdbcDrivers()
 {
+    // Our own loader, not QLibrary: Qt 5 unloads what QLibrary loaded from its static destructors,
+    // after the driver manager's own, and the host then crashes at its exit.
+    platform::DynamicLibrary library;
 #ifdef _WIN32
-    QLibrary library(QStringLiteral("odbc32"));
+    if (!library.open("odbc32.dll"))
 #else
-    QLibrary library(QStringLiteral("odbc"), 2);
+    if (!library.open("libodbc.so.2"))
 #endif
-    if (!library.load())
         return {};
-    const auto allocHandle = reinterpret_cast<AllocHandle>(library.resolve("SQLAllocHandle"));
-    const auto setEnvAttr = reinterpret_cast<SetEnvAttr>(library.resolve("SQLSetEnvAttr"));
-    const auto drivers = reinterpret_cast<Drivers>(library.resolve("SQLDrivers"));
-    const auto freeHandle = reinterpret_cast<FreeHandle>(library.resolve("SQLFreeHandle"));
+    const auto allocHandle = library.function<AllocHandle>("SQLAllocHandle");
+    const auto setEnvAttr = library.function<SetEnvAttr>("SQLSetEnvAttr");
+    const auto drivers = library.function<Drivers>("SQLDrivers");
+    const auto freeHandle = library.function<FreeHandle>("SQLFreeHandle");
     if (!allocHandle || !setEnvAttr || !drivers || !freeHandle)
         return {};
     Handle env = nullptr;
