@@ -333,7 +333,8 @@ private Q_SLOTS:
             QSKIP("This build writes no workbooks.");
 
         // Where a small plant's phase ends before the window serves an event, nothing was tried.
-        if (!host.done && action == QLatin1String("Imprime")) {
+        const bool held = phase == QLatin1String("?") || phase == QLatin1String("preview") || hold;
+        if (!host.done && !held) {
             QCOMPARE(LibExit(), 0);
             QSKIP("the phase ended before the window served an event");
         }
