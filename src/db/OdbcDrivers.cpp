@@ -1,18 +1,13 @@
 #include "db/OdbcDrivers.h"
 
+#include "db/OdbcManager.h"
 #include "platform/DynamicLibrary.h"
 
 namespace r13::db {
 
 namespace {
 
-// The few entry points of the ODBC driver manager's C interface this needs, loaded at run time:
-// the library must start on machines without a driver manager.
-#if defined(_WIN32) && !defined(_WIN64)
-#define R13_ODBC_API __stdcall
-#else
-#define R13_ODBC_API
-#endif
+// The few entry points of the ODBC driver manager's C interface this needs.
 
 using Handle = void *;
 using Return = short;
@@ -40,11 +35,7 @@ QStringList installedOdbcDrivers()
     // Our own loader, not QLibrary: Qt 5 unloads what QLibrary loaded from its static destructors,
     // after the driver manager's own, and the host then crashes at its exit.
     platform::DynamicLibrary library;
-#ifdef _WIN32
-    if (!library.open("odbc32.dll"))
-#else
-    if (!library.open("libodbc.so.2"))
-#endif
+    if (!library.open(OdbcManagerFile))
         return {};
     const auto allocHandle = library.function<AllocHandle>("SQLAllocHandle");
     const auto setEnvAttr = library.function<SetEnvAttr>("SQLSetEnvAttr");

@@ -84,12 +84,6 @@ DbError errorOf(const QSqlError &error, const QString &sql)
     return DbError(text, text, sql);
 }
 
-#ifdef Q_OS_WIN
-constexpr char OdbcManager[] = "odbc32.dll";
-#else
-constexpr char OdbcManager[] = "libodbc.so.2";
-#endif
-
 } // namespace
 
 // Makes the query's ODBC statement the one interrupt() cancels, while it lives.
@@ -121,7 +115,7 @@ QtSqlBackend::QtSqlBackend(QString connectionName) : m_connectionName(std::move(
 {
     const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     // The driver already loaded the manager; this only finds it again.
-    if (db.driverName() == QLatin1String("QODBC") && m_odbc.open(OdbcManager))
+    if (db.driverName() == QLatin1String("QODBC") && m_odbc.open(OdbcManagerFile))
         m_cancel = m_odbc.function<Cancel>("SQLCancel");
 }
 

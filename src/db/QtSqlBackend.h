@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Backend.h"
+#include "db/OdbcManager.h"
 #include "platform/DynamicLibrary.h"
 
 #include <QString>
@@ -30,11 +31,7 @@ public:
 
 private:
     class Running;
-#ifdef _WIN32
-    using Cancel = short(__stdcall *)(void *statement); // the manager's calling convention
-#else
-    using Cancel = short (*)(void *statement);
-#endif
+    using Cancel = short(R13_ODBC_API *)(void *statement);
 
     QString m_connectionName;
     platform::DynamicLibrary m_odbc; // the driver manager, when the driver is QODBC

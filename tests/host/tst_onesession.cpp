@@ -17,6 +17,7 @@
 #include "support/Exceptions.h"
 #include "support/MessageCatcher.h"
 #include "support/ModalWatch.h"
+#include "support/ReportWindowShown.h"
 #include "support/StatementHold.h"
 #include "support/WindowFixture.h"
 
@@ -165,15 +166,6 @@ private:
     std::function<bool(QMessageBox *)> m_mine;
 };
 
-// As a person writes them in the settings file.
-void setLimits(qint64 rows, int pages)
-{
-    QDir().mkpath(QFileInfo(report::localSettingsPath()).absolutePath());
-    QFile file(report::localSettingsPath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("[aviso]\nlinhas=%1\npaginas=%2\n").arg(rows).arg(pages).toUtf8());
-}
-
 } // namespace
 
 class tst_OneSession : public QObject {
@@ -285,7 +277,7 @@ private Q_SLOTS:
         TF_RMapeamentoDesossaV6 *window = openWindow();
         QVERIFY(window);
         if (phase == QLatin1String("?") || phase.startsWith(QLatin1String("Calculando")))
-            setLimits(1, 1);
+            test::writeLargeRequestLimits(1, 1);
         std::optional<test::StatementHold> hold;
         if (phase.startsWith(QLatin1String("Consultando")))
             hold.emplace(QStringLiteral("ORDER BY DATA_ENTRADA"));
@@ -361,7 +353,7 @@ private Q_SLOTS:
         QVERIFY(orders.size() >= 3);
         const QString a = orders.at(0).toString();
         const QStringList b{orders.at(1).toString(), orders.at(2).toString()};
-        setLimits(1, 1);
+        test::writeLargeRequestLimits(1, 1);
         TF_RMapeamentoDesossaV6 *first = openWindow();
         QVERIFY(first);
         first->edtOrdemProducao()->setPlainText(a);

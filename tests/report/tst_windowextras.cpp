@@ -46,16 +46,6 @@ class tst_WindowExtras : public QObject, test::DrivesReportWindow {
         return *window;
     }
 
-    // As a person writes them: QSettings would store a 64-bit number as a serialised variant on
-    // Qt 5, which the window refuses.
-    void setLimits(qint64 rows, int pages)
-    {
-        QDir().mkpath(QFileInfo(report::localSettingsPath()).absolutePath());
-        QFile file(report::localSettingsPath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("[aviso]\nlinhas=%1\npaginas=%2\n").arg(rows).arg(pages).toUtf8());
-    }
-
 private Q_SLOTS:
     void init()
     {
@@ -154,7 +144,7 @@ private Q_SLOTS:
         QFETCH(bool, asked);
         QFETCH(QString, answer);
         QFETCH(bool, runs);
-        setLimits(rowLimit, 300);
+        test::writeLargeRequestLimits(rowLimit, 300);
         TF_RMapeamentoDesossaV6 &w = showWindow();
         QString question;
         const test::ModalWatch box = test::whenModalShown<QMessageBox>(
@@ -186,7 +176,7 @@ private Q_SLOTS:
     // An export is a request like Visualiza's: a large one asks first, and Não writes nothing.
     void largeExportAsksFirst()
     {
-        setLimits(10, 300);
+        test::writeLargeRequestLimits(10, 300);
         TF_RMapeamentoDesossaV6 &w = showWindow();
         const QTemporaryDir out;
         const QString path = out.filePath(QStringLiteral("grande.csv"));

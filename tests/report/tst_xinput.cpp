@@ -109,6 +109,28 @@ QProgressDialog *progressWindow()
 
 } // namespace
 
+// Notes the progress window's text whenever an event is delivered while it shows.
+class LabelWatch : public QObject {
+public:
+    explicit LabelWatch(QStringList &labels) : m_labels(labels)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        const QProgressDialog *progress = progressWindow();
+        if (progress && progress->isVisible() &&
+            (m_labels.isEmpty() || m_labels.last() != progress->labelText()))
+            m_labels << progress->labelText();
+        return false;
+    }
+
+private:
+    QStringList &m_labels;
+};
+
 class tst_XInput : public QObject, test::DrivesReportWindow {
     Q_OBJECT
 
@@ -424,6 +446,8 @@ private Q_SLOTS:
                 labels << progress->labelText();
         });
         watch.start(1);
+        // A short write may show its text between two of the timer's looks: every event looks too.
+        LabelWatch everyEvent(labels);
         test::MessageCatcher messages;
         x::key(QStringLiteral("alt+i"));
         QTRY_VERIFY(!messages.texts().isEmpty());
