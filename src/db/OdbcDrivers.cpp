@@ -33,9 +33,10 @@ bool succeeded(Return code)
 QStringList installedOdbcDrivers()
 {
     // Our own loader, not QLibrary: Qt 5 unloads what QLibrary loaded from its static destructors,
-    // after the driver manager's own, and the host then crashes at its exit.
+    // after the driver manager's own, and the host then crashes at its exit. Never unloaded: the
+    // manager caches its driver list in globals that an unload would leak on every listing.
     platform::DynamicLibrary library;
-    if (!library.open(OdbcManagerFile))
+    if (!library.open(OdbcManagerFile, platform::DynamicLibrary::Unload::Never))
         return {};
     const auto allocHandle = library.function<AllocHandle>("SQLAllocHandle");
     const auto setEnvAttr = library.function<SetEnvAttr>("SQLSetEnvAttr");

@@ -5,12 +5,14 @@
 #include "reporting/output/SafeFileWriter.h"
 #include "ui/Abort.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMutex>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QSemaphore>
 #include <QThreadPool>
@@ -57,21 +59,26 @@ QString number(qint64 value)
 
 } // namespace
 
-// While a stretch runs, the windows do not close from outside: the window system's close would
-// take the request's window from under it. No key or click reaches them either, and none is lost
-// while the progress window is not up yet (once it is, it is modal): Esc cancels, anything else
-// brings the progress window up at once. The progress window itself takes all (a cancel).
+// While a stretch runs, the windows behind it do not close from outside: the window system's
+// close would take the request's window from under it. No key or click reaches them either, and
+// none is lost while the progress window is not up yet (once it is, it is modal): Esc cancels,
+// anything else brings the progress window up at once. The progress window itself takes all (a
+// cancel), and so do windows shown since the stretch began (one the host opens meanwhile, and its
+// own request's windows), which run above it and must close and take input as usual.
 class RequestProgress::InputGate : public QObject {
 public:
     explicit InputGate(RequestProgress &progress) : m_progress(progress)
     {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                m_behind.emplace_back(window);
         QCoreApplication::instance()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (ofDialog(watched))
+        if (ofDialog(watched) || !behind(watched))
             return false;
         switch (event->type()) {
         case QEvent::Close:
@@ -105,6 +112,28 @@ protected:
     }
 
 private:
+    // Whether the event goes to a window that was up when the stretch began (or to no window).
+    bool behind(const QObject *watched) const
+    {
+        if (watched->isWindowType()) {
+            for (const QPointer<QWidget> &one : m_behind)
+                if (one && one->windowHandle() == watched)
+                    return true;
+            return false;
+        }
+        // A shortcut's action or a widget: the window it belongs to.
+        const QObject *object = watched;
+        while (object && !object->isWidgetType())
+            object = object->parent();
+        if (!object)
+            return true;
+        const QWidget *window = static_cast<const QWidget *>(object)->window();
+        for (const QPointer<QWidget> &one : m_behind)
+            if (one == window)
+                return true;
+        return false;
+    }
+
     bool ofDialog(const QObject *watched) const
     {
         const QProgressDialog *dialog = m_progress.m_dialog.get();
@@ -119,6 +148,7 @@ private:
     }
 
     RequestProgress &m_progress;
+    std::vector<QPointer<QWidget>> m_behind;
 };
 
 RequestProgress::RequestProgress(QWidget *parent, db::Connection &connection, reporting::Report &report)

@@ -44,6 +44,8 @@ using reporting::PageViewer;
 
 // Page Up and Page Down move this many scroll steps inside a page.
 constexpr int StepsPerPage = 10;
+// How long a shown preview waits for its activation before it generates its pages regardless.
+constexpr int ActivationWait = 250;
 
 // value as the general number format writes it: up to 15 significant digits, exponent beyond.
 QString generalNumberText(double value)
@@ -311,6 +313,15 @@ void TCF_Preview7::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, [this] {
         if (isVisible() && !isActiveWindow())
             activateWindow();
+    });
+    // Activation is the system's to give, and another window's modal progress may keep it: the
+    // pages are generated all the same, and the field is entered when the window becomes active.
+    QTimer::singleShot(ActivationWait, this, [this] {
+        if (!m_pageFieldPending || !isVisible() || isActiveWindow())
+            return;
+        m_pageFieldPending = false;
+        NumEdit1()->setFocus(Qt::OtherFocusReason);
+        ui::runGuarded([this] { NumEdit1Enter(NumEdit1()); });
     });
 }
 

@@ -33,13 +33,16 @@ std::string lastSystemError()
 
 } // namespace
 
-bool DynamicLibrary::open(const std::string &path)
+bool DynamicLibrary::open(const std::string &path, Unload unload)
 {
     close();
 #ifdef _WIN32
     m_handle = LoadLibraryW(wide(path).c_str());
+    HMODULE pinned = nullptr;
+    if (m_handle && unload == Unload::Never)
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, wide(path).c_str(), &pinned);
 #else
-    m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | (unload == Unload::Never ? RTLD_NODELETE : 0));
 #endif
     m_error = m_handle ? std::string() : lastSystemError();
     return m_handle != nullptr;

@@ -13,8 +13,12 @@ public:
     DynamicLibrary(const DynamicLibrary &) = delete;
     DynamicLibrary &operator=(const DynamicLibrary &) = delete;
 
-    // Loads the file, all symbols bound now; false with errorText() set when it cannot.
-    bool open(const std::string &path);
+    enum class Unload { OnClose, Never };
+
+    // Loads the file, all symbols bound now; false with errorText() set when it cannot. A library
+    // opened with Unload::Never stays mapped for the life of the process, for those that keep
+    // state in their globals which nothing frees when they go.
+    bool open(const std::string &path, Unload unload = Unload::OnClose);
     void close();
     bool isOpen() const { return m_handle != nullptr; }
 

@@ -366,7 +366,7 @@ private Q_SLOTS:
                            QMessageBox *firstQuestion = largeRequestQuestion();
                            TF_RMapeamentoDesossaV6 *second = openWindow();
                            second->edtOrdemProducao()->setPlainText(b.join(QLatin1Char('\n')));
-                           second->B_Visualiza()->click();
+                           QTest::mouseClick(second->B_Visualiza(), Qt::LeftButton);
                            secondRead = ordersRead(*second);
                            second->close();
                            answer(firstQuestion, true);
@@ -378,6 +378,57 @@ private Q_SLOTS:
         QCOMPARE(secondRead, b);
         QCOMPARE(ordersRead(*first), QStringList{a});
         QCOMPARE(first->listaOPFiltro(), a);
+        QCOMPARE(LibExit(), 0);
+    }
+
+    // While window A's statement runs, the host opens window B modally and the user runs it: B
+    // takes the click and closes its preview (A's wait let neither through), its request
+    // completes inside A's wait, then A's; each shows its pages, and nothing hangs.
+    void modalWindowDuringAnotherStatement()
+    {
+        // A hang here would otherwise last until the test's own time runs out.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [] { qFatal("a request never finished"); });
+        watchdog.start(60000);
+
+        const test::MessageCatcher messages;
+        TF_RMapeamentoDesossaV6 *first = openWindow();
+        QVERIFY(first);
+        test::StatementHold hold(QStringLiteral("ORDER BY DATA_ENTRADA"));
+        const Answers answers;
+        QPointer<TF_RMapeamentoDesossaV6> second;
+        int secondPreviews = -1;
+        int modalResult = -1;
+        std::optional<HostEvent> inSecond;
+        HostEvent host([&] { return hold.held(); },
+                       [&] {
+                           inSecond.emplace(
+                               [&] {
+                                   second = host::Library::instance()->F_RMapeamentoDesossaV6;
+                                   return second && second != first && second->isVisible();
+                               },
+                               [&] {
+                                   second->selectLineById(2);
+                                   second->cbFiltrarDataAbate()->setChecked(false);
+                                   second->cbFiltrarDataAbateClick(second->cbFiltrarDataAbate());
+                                   second->edtOrdemProducao()->setPlainText(QString());
+                                   hold.release();
+                                   QTest::mouseClick(second->B_Visualiza(), Qt::LeftButton);
+                                   secondPreviews = answers.previews;
+                                   second->close();
+                               });
+                           modalResult = Ex_F_RMapeamentoDesossaV6(nullptr, 1);
+                       });
+        QTest::mouseClick(first->B_Visualiza(), Qt::LeftButton);
+
+        QVERIFY(host.done);
+        QVERIFY(inSecond && inSecond->done);
+        QCOMPARE(modalResult, 0);
+        QCOMPARE(secondPreviews, 1);
+        QCOMPARE(answers.previews, 2);
+        QCOMPARE(messages.count(), 0);
+        QVERIFY(first->reportData()->cds_Relatorio.rowCount() > 0);
         QCOMPARE(LibExit(), 0);
     }
 
