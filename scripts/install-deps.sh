@@ -10,6 +10,7 @@ set -euo pipefail
 set_name=${1:-full}
 demo=(
   cmake g++ make pkg-config
+  ccache                       # every build of ./r13 and fuzz/run goes through it
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6printsupport6
   libsqlite3-dev libxlsxwriter-dev
   libharfbuzz-dev              # HarfBuzz's subsetter (libharfbuzz-subset): the PDF writer's font subsets

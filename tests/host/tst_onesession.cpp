@@ -11,6 +11,8 @@
 #include "report/layout/DeboningMapReport.h"
 #include "report/window/LocalSettings.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
+#include "reporting/output/PageArchive.h"
+#include "reporting/viewer/PageViewer.h"
 #include "session/RolePasswordSetting.h"
 #include "session/U_Global_Library.h"
 #include "support/DemoPlantFile.h"
@@ -250,42 +252,75 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("phase");
+        QTest::addColumn<QString>("heldStatement"); // held on the database's thread until LibExit
+        const QString report = QStringLiteral("ORDER BY DATA_ENTRADA");
+        const QString legend = QStringLiteral("SUM(QUANTIDADE_TRASEIRO)");
         QTest::newRow("Visualiza, check") << "Visualiza"
-                                          << "Calculando o tamanho do relatório";
+                                          << "Calculando o tamanho do relatório" << QString();
         QTest::newRow("Visualiza, question") << "Visualiza"
-                                             << "?";
+                                             << "?" << QString();
         QTest::newRow("Visualiza, statement") << "Visualiza"
-                                              << "Consultando o banco de dados";
+                                              << "Consultando o banco de dados" << report;
         QTest::newRow("Visualiza, layout") << "Visualiza"
-                                           << "Gerando o relatório: página";
+                                           << "Gerando o relatório: página" << QString();
+        QTest::newRow("Visualiza, legend") << "Visualiza"
+                                           << "Gerando o relatório: legenda" << legend;
         QTest::newRow("Visualiza, preview") << "Visualiza"
-                                            << "preview";
-        QTest::newRow("Imprime, layout or file") << "Imprime"
-                                                 << "Gerando o relatório: página|Gravando o arquivo";
+                                            << "preview" << QString();
+        QTest::newRow("Imprime, layout or file")
+            << "Imprime"
+            << "Gerando o relatório: página|Gravando o arquivo" << QString();
+        QTest::newRow("preview, report file written") << "Salvar"
+                                                      << "Gravando o arquivo" << QString();
+        QTest::newRow("preview, report file read") << "Abrir"
+                                                   << "Lendo o arquivo" << QString();
         QTest::newRow("planilha, writing") << "0"
-                                           << "Gravando o arquivo";
+                                           << "Gravando o arquivo" << QString();
         QTest::newRow("CSV, writing") << "1"
-                                      << "Gravando o arquivo";
+                                      << "Gravando o arquivo" << QString();
         QTest::newRow("rastreabilidade, writing") << "2"
-                                                  << "Gravando o arquivo";
+                                                  << "Gravando o arquivo" << QString();
     }
     void libExitDuringARequest()
     {
         QFETCH(QString, action);
         QFETCH(QString, phase);
+        QFETCH(QString, heldStatement);
         const test::MessageCatcher messages;
         TF_RMapeamentoDesossaV6 *window = openWindow();
         QVERIFY(window);
         if (phase == QLatin1String("?") || phase.startsWith(QLatin1String("Calculando")))
             test::writeLargeRequestLimits(1, 1);
         std::optional<test::StatementHold> hold;
-        if (phase.startsWith(QLatin1String("Consultando")))
-            hold.emplace(QStringLiteral("ORDER BY DATA_ENTRADA"));
+        if (!heldStatement.isEmpty())
+            hold.emplace(heldStatement);
+
+        const QString file = out.filePath(QStringLiteral("saida-%1").arg(QTest::currentDataTag()));
+        // The preview's own requests: a report file written by its Imprime or read by its Abrir.
+        const bool fromPreview = action == QLatin1String("Salvar") || action == QLatin1String("Abrir");
+        bool previewActed = false;
+        std::optional<HostEvent> previewStep;
+        if (fromPreview)
+            previewStep.emplace([] { return framework::CF_Preview7 && framework::CF_Preview7->Executed(); },
+                                [&] {
+                                    previewActed = true;
+                                    const QPointer<framework::TCF_Preview7> preview = framework::CF_Preview7;
+                                    if (action == QLatin1String("Abrir")) {
+                                        reporting::PageArchive::save(*preview->ppViewer1()->pages(), file);
+                                        QTest::mouseClick(preview->B_Abrir(), Qt::LeftButton);
+                                    } else {
+                                        QTest::mouseClick(preview->B_Imprime(), Qt::LeftButton);
+                                    }
+                                    if (preview) // the phase ended before LibExit came
+                                        preview->close();
+                                });
 
         int exitResult = -1;
         QPointer<TF_RMapeamentoDesossaV6> watched(window);
         HostEvent host(
             [&] {
+                if (fromPreview)
+                    return previewActed && progressShows(phase);
                 if (phase == QLatin1String("?"))
                     return largeRequestQuestion() != nullptr;
                 if (phase == QLatin1String("preview"))
@@ -302,19 +337,20 @@ private Q_SLOTS:
                     hold->release();
                 exitResult = LibExit();
             });
-        const QString file = out.filePath(QStringLiteral("saida-%1").arg(QTest::currentDataTag()));
         const test::ModalWatch saveDialog = test::whenModalShown<QFileDialog>([&](QFileDialog *dialog) {
             dialog->selectFile(file);
             static_cast<QDialog *>(dialog)->accept();
         });
         const test::ModalWatch printDialog =
             test::whenModalShown<framework::PrintSetupDialog>([&](framework::PrintSetupDialog *dialog) {
-                dialog->pdfChoice()->setChecked(true);
-                dialog->fileName()->setText(file + QStringLiteral(".pdf"));
+                const bool archive = action == QLatin1String("Salvar");
+                (archive ? dialog->reportFileChoice() : dialog->pdfChoice())->setChecked(true);
+                dialog->fileName()->setText(file +
+                                            (archive ? QStringLiteral(".r13") : QStringLiteral(".pdf")));
                 dialog->accept();
             });
 
-        if (action == QLatin1String("Visualiza"))
+        if (action == QLatin1String("Visualiza") || fromPreview)
             QTest::mouseClick(window->B_Visualiza(), Qt::LeftButton);
         else if (action == QLatin1String("Imprime"))
             QTest::mouseClick(window->B_Imprime(), Qt::LeftButton);
@@ -336,6 +372,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!host::Library::instance());
         QVERIFY(!watched);
         QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
+        if (action == QLatin1String("Abrir"))
+            QVERIFY(QFile::remove(file)); // the test's own, read
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
         // Later exports fail as after any LibExit.
         QCOMPARE(Ex_F_RMapeamentoDesossaV6(nullptr, 0), 1);
