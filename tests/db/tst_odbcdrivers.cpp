@@ -75,6 +75,9 @@ private Q_SLOTS:
 
     void installedDriversFromTheDriverManager()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows lists its ODBC drivers from the registry, which a test does not install into");
+#endif
         QVERIFY(install({QStringLiteral("PostgreSQL Unicode"), QStringLiteral("Oracle in OraClient19Home1"),
                          QStringLiteral("ORACLE 21 ODBC driver")}));
         const QStringList installed = installedOdbcDrivers();
@@ -119,6 +122,9 @@ private Q_SLOTS:
     // The one installed Oracle driver is the one a connection asks for.
     void connectionUsesTheOneInstalledDriver()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows lists its ODBC drivers from the registry, which a test does not install into");
+#endif
         if (!QSqlDatabase::drivers().contains(QStringLiteral("QODBC")))
             QSKIP("Qt's ODBC driver QODBC is not installed (scripts/install-deps.sh installs it)");
         if (QSqlDatabase::drivers().contains(QStringLiteral("QOCI")))
