@@ -39,11 +39,36 @@ bool readQuoted(const QString &text, qsizetype &pos, QChar quote, QString &conte
     return false;
 }
 
-void checkPredicate(const QString &operador, const QString &valor)
+QString trimmedWord(const QString &valor)
 {
-    const QString predicate = search::predicado(operador, valor);
+    qsizetype begin = 0;
+    qsizetype end = valor.size();
+    while (begin < end && isBlankOrControl(valor.at(begin)))
+        ++begin;
+    while (end > begin && isBlankOrControl(valor.at(end - 1)))
+        --end;
+    return valor.mid(begin, end - begin);
+}
+
+// False when the word was refused as too long to be a literal (only then).
+bool checkPredicate(const QString &operador, const QString &valor)
+{
     const bool like = operador == QLatin1String("Contendo") || operador == QLatin1String("Iniciado") ||
                       operador == QLatin1String("Finalizado");
+    const qsizetype bytes = trimmedWord(valor).toUtf8().size() + (like ? 2 : 0);
+    QString predicate;
+    try {
+        predicate = search::predicado(operador, valor);
+    } catch (const search::SearchWordError &) {
+        check(bytes > search::kMaxLiteralBytes, "a word within the limit refused", valor);
+        return false;
+    }
+    check(bytes <= search::kMaxLiteralBytes, "a word over the limit became a literal", predicate);
+    // An empty word compares with nothing the database keeps: every value is found.
+    if (!like && trimmedWord(valor).isEmpty()) {
+        check(predicate == QLatin1String("IS NOT NULL "), "an empty word is no IS NOT NULL", predicate);
+        return true;
+    }
     const QString head = like ? QStringLiteral("LIKE ") : operador + QLatin1Char(' ');
     check(predicate.startsWith(head), "predicate does not start with its operator", predicate);
     qsizetype pos = head.size();
@@ -72,6 +97,7 @@ void checkPredicate(const QString &operador, const QString &valor)
         if (i < at || i >= at + literal.size())
             check(isBlankOrControl(valor.at(i)), "part of the word dropped", predicate);
     }
+    return true;
 }
 
 void checkWhereLine(search::CaseOption option, const QString &column, const QString &operador,
@@ -135,7 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString column = decode(in.field(), utf16);
     const QString sql = decode(in.field(), utf16);
 
-    checkPredicate(operador, word);
+    if (!checkPredicate(operador, word) || !checkPredicate(operador, secondWord))
+        return 0;
     const QString where = search::whereLine(option, column, operador, word);
     checkWhereLine(option, column, operador, word, where);
 
