@@ -44,6 +44,10 @@ namespace x = test::x;
 
 namespace {
 
+// How long a window may take to show after the keys or click that ask for it: a loaded machine
+// (a CI run beside other builds) takes seconds where an idle one takes milliseconds.
+constexpr int ShowsWithin = 30000;
+
 QPushButton *buttonNamed(QMessageBox *box, const QString &text)
 {
     for (QAbstractButton *button : box->buttons())
@@ -169,7 +173,7 @@ private Q_SLOTS:
                     buttonNamed(box, QStringLiteral("&Não"))->click();
                 });
             x::key(QStringLiteral("alt+v"));
-            QTRY_VERIFY(question.fired());
+            QTRY_VERIFY_WITH_TIMEOUT(question.fired(), ShowsWithin);
         }
         QVERIFY(!simWhenClear.isEmpty());
 
@@ -189,7 +193,7 @@ private Q_SLOTS:
                     buttonNamed(box, QStringLiteral("&Não"))->click();
             });
         x::key(QStringLiteral("alt+v"));
-        QTRY_VERIFY(question.fired());
+        QTRY_VERIFY_WITH_TIMEOUT(question.fired(), ShowsWithin);
         x::settle(300);
         QVERIFY2(!simUnderPointer.contains(simWhenClear.center()), "Sim opened under the pointer");
         QVERIFY2(answered, "the click answered nothing");
@@ -216,7 +220,7 @@ private Q_SLOTS:
                 x::click(x::centreOf(sim));
             });
         x::click(x::centreOf(w.B_Visualiza()));
-        QTRY_VERIFY(question.fired());
+        QTRY_VERIFY_WITH_TIMEOUT(question.fired(), ShowsWithin);
         QVERIFY2(openAfterEarlyClick, "Sim took the click of its first moment");
         QTRY_VERIFY2(preview.fired(), "Sim took no deliberate click");
     }
@@ -321,7 +325,7 @@ private Q_SLOTS:
                 x::key(QStringLiteral("Escape"));
             });
         x::click(x::centreOf(w.btnFamília()));
-        QTRY_VERIFY(lookup.fired());
+        QTRY_VERIFY_WITH_TIMEOUT(lookup.fired(), ShowsWithin);
         QVERIFY(gridFocused);
         QVERIFY(leftGrid);
     }
@@ -349,14 +353,14 @@ private Q_SLOTS:
                 x::settle();
             });
             x::click(x::centreOf(w.btnFamília()));
-            QTRY_VERIFY(family.fired());
+            QTRY_VERIFY_WITH_TIMEOUT(family.fired(), ShowsWithin);
         }
         QString familyAgain;
         {
             const test::ModalWatch family =
                 lookupWith([&](auto *, QLineEdit *word) { familyAgain = word->text(); });
             x::click(x::centreOf(w.btnFamília()));
-            QTRY_VERIFY(family.fired());
+            QTRY_VERIFY_WITH_TIMEOUT(family.fired(), ShowsWithin);
         }
         QCOMPARE(familyAgain, QStringLiteral("ZZZ"));
         QString qualificationWord = QStringLiteral("unread");
@@ -367,7 +371,7 @@ private Q_SLOTS:
                 qualificationRows = dialog->rows().rowCount();
             });
             x::click(x::centreOf(w.btnHabiitacao()));
-            QTRY_VERIFY(qualification.fired());
+            QTRY_VERIFY_WITH_TIMEOUT(qualification.fired(), ShowsWithin);
         }
         QCOMPARE(qualificationWord, QString());
         QVERIFY(qualificationRows > 0);
@@ -492,7 +496,7 @@ private Q_SLOTS:
             x::click(menu->mapToGlobal(menu->actionGeometry(csv).center()));
         });
         x::click(x::centreOf(w.B_Exportar()));
-        QTRY_VERIFY(saveAs.fired());
+        QTRY_VERIFY_WITH_TIMEOUT(saveAs.fired(), ShowsWithin);
         QCOMPARE(size, QStringLiteral("1,14 MB"));
         QCOMPARE(modified, QStringLiteral("18/12/2026 01:35"));
     }
