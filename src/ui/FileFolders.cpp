@@ -1,5 +1,7 @@
 #include "ui/FileFolders.h"
 
+#include "platform/DiskSync.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -42,6 +44,8 @@ void rememberFolder(const QString &filePath)
         return;
     QSettings settings(userSettingsPath(), QSettings::IniFormat);
     settings.setValue(LastFolderKey, folder);
+    platform::beforeDiskSync("settings file");
+    settings.sync();
 }
 
 } // namespace r13::ui

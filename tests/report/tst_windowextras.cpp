@@ -1,6 +1,7 @@
 #include "PythonReader.h"
 #include "framework/NumEdit.h"
 #include "framework/U_Preview7.h"
+#include "platform/DiskSync.h"
 #include "report/layout/DeboningMapData.h"
 #include "report/statements/ReportStatements.h"
 #include "report/window/LargeRequestCheck.h"
@@ -13,6 +14,8 @@
 #include "support/ModalWatch.h"
 #include "support/ReportWindowShown.h"
 #include "support/WindowFixture.h"
+#include "ui/FileFolders.h"
+#include "ui/SettingsWriter.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -24,11 +27,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMutex>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 
 using namespace r13;
 using report::TF_RMapeamentoDesossaV6;
@@ -346,6 +352,61 @@ private Q_SLOTS:
         QVERIFY2(refused && refused->contains(refusal),
                  qPrintable(refused.value_or(QStringLiteral("written"))));
         QVERIFY(!QFile::exists(path));
+    }
+
+    // Writes that wait for the disk (the last folder's settings, the workbook's lock file) stay
+    // off the window's thread, where a slow or network disk would freeze the window; the last
+    // folder is offered again at once all the same.
+    void exportsWaitForTheDiskOffTheWindowThread_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QStringList>("waits");
+        const QString settings = QStringLiteral("settings file");
+        QTest::newRow("planilha") << 0 << ".xlsx" << QStringList{QStringLiteral("lock file"), settings};
+        QTest::newRow("CSV") << 1 << ".csv" << QStringList{settings};
+        QTest::newRow("rastreabilidade") << 2 << ".json" << QStringList{settings};
+    }
+    void exportsWaitForTheDiskOffTheWindowThread()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, suffix);
+        QFETCH(QStringList, waits);
+        TF_RMapeamentoDesossaV6 &w = showWindow();
+        QAction *action = w.B_Exportar()->menu()->actions().at(kind);
+        if (!action->isEnabled())
+            QSKIP("This build writes no workbooks.");
+        const QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("mapa%1").arg(suffix));
+        QMutex mutex;
+        QStringList seen;
+        QStringList onWindowThread;
+        QThread *const windowThread = QThread::currentThread();
+        platform::setDiskSyncObserver([&](const char *what) {
+            const QMutexLocker lock(&mutex);
+            seen << QString::fromLatin1(what);
+            if (QThread::currentThread() == windowThread)
+                onWindowThread << QString::fromLatin1(what);
+        });
+        const test::MessageCatcher messages;
+        const test::ModalWatch saveDialog = test::whenModalShown<QFileDialog>([&](QFileDialog *dialog) {
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        action->trigger();
+        const QString offered = ui::startFolder();
+        ui::waitForSettingWrites();
+        platform::setDiskSyncObserver({});
+        QVERIFY(saveDialog.fired());
+        QCOMPARE(messages.last().text,
+                 QStringLiteral("Arquivo gravado: %1").arg(QDir::toNativeSeparators(path)));
+        QVERIFY(QFileInfo::exists(path));
+        QCOMPARE(onWindowThread, QStringList());
+        seen.removeDuplicates();
+        std::sort(seen.begin(), seen.end());
+        QCOMPARE(seen, waits);
+        QCOMPARE(offered, QDir::cleanPath(out.path()));
+        QCOMPARE(ui::startFolder(), offered);
     }
 
     // The window's workbook: the same rows as the request, a legend sheet with the line that
