@@ -39,6 +39,47 @@
 using namespace r13;
 using report::TF_RMapeamentoDesossaV6;
 
+// Which of our writes wait for the disk while it lives (each kind once), and which of them on the
+// window's thread.
+class DiskSyncWatch {
+public:
+    DiskSyncWatch()
+    {
+        platform::setDiskSyncObserver([this, window = QThread::currentThread()](const char *what) {
+            const QMutexLocker lock(&m_mutex);
+            m_seen << QString::fromLatin1(what);
+            if (QThread::currentThread() == window)
+                m_onWindowThread << QString::fromLatin1(what);
+        });
+    }
+    ~DiskSyncWatch() { platform::setDiskSyncObserver({}); }
+    DiskSyncWatch(const DiskSyncWatch &) = delete;
+    DiskSyncWatch &operator=(const DiskSyncWatch &) = delete;
+
+    QStringList seen() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return sortedOnce(m_seen);
+    }
+    QStringList onWindowThread() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return sortedOnce(m_onWindowThread);
+    }
+
+private:
+    static QStringList sortedOnce(QStringList kinds)
+    {
+        kinds.removeDuplicates();
+        std::sort(kinds.begin(), kinds.end());
+        return kinds;
+    }
+
+    mutable QMutex m_mutex;
+    QStringList m_seen;
+    QStringList m_onWindowThread;
+};
+
 // The report window's additions on a demo plant: the question before a large request, saved
 // filters, and the exports from the window.
 class tst_WindowExtras : public QObject, test::DrivesReportWindow {
@@ -286,6 +327,17 @@ private Q_SLOTS:
         QVERIFY(report::SavedFilters(QStringLiteral("OUTRO@1")).names().isEmpty());
     }
 
+    // Saving a set replaces its file, which is synced to the disk: off the window's thread too.
+    void savedFiltersWaitForTheDiskOffTheWindowThread()
+    {
+        TF_RMapeamentoDesossaV6 &w = showWindow();
+        DiskSyncWatch syncs;
+        VERIFY_NO_THROW(w.saveFilters(QStringLiteral("Turno da manhã"), true));
+        QCOMPARE(syncs.onWindowThread(), QStringList());
+        QCOMPARE(syncs.seen(), QStringList{QStringLiteral("file")});
+        QCOMPARE(w.savedFilterSets(), QStringList{QStringLiteral("Turno da manhã")});
+    }
+
     // A set whose codes are gone loads what is left and says what was dropped.
     void savedFiltersWithCodesThatNoLongerExist()
     {
@@ -362,10 +414,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QStringList>("waits");
+        const QString file = QStringLiteral("file");
         const QString settings = QStringLiteral("settings file");
-        QTest::newRow("planilha") << 0 << ".xlsx" << QStringList{QStringLiteral("lock file"), settings};
-        QTest::newRow("CSV") << 1 << ".csv" << QStringList{settings};
-        QTest::newRow("rastreabilidade") << 2 << ".json" << QStringList{settings};
+        QTest::newRow("planilha") << 0 << ".xlsx" << QStringList{file, QStringLiteral("lock file"), settings};
+        QTest::newRow("CSV") << 1 << ".csv" << QStringList{file, settings};
+        QTest::newRow("rastreabilidade") << 2 << ".json" << QStringList{file, settings};
     }
     void exportsWaitForTheDiskOffTheWindowThread()
     {
@@ -378,16 +431,7 @@ private Q_SLOTS:
             QSKIP("This build writes no workbooks.");
         const QTemporaryDir out;
         const QString path = out.filePath(QStringLiteral("mapa%1").arg(suffix));
-        QMutex mutex;
-        QStringList seen;
-        QStringList onWindowThread;
-        QThread *const windowThread = QThread::currentThread();
-        platform::setDiskSyncObserver([&](const char *what) {
-            const QMutexLocker lock(&mutex);
-            seen << QString::fromLatin1(what);
-            if (QThread::currentThread() == windowThread)
-                onWindowThread << QString::fromLatin1(what);
-        });
+        DiskSyncWatch syncs;
         const test::MessageCatcher messages;
         const test::ModalWatch saveDialog = test::whenModalShown<QFileDialog>([&](QFileDialog *dialog) {
             dialog->selectFile(path);
@@ -396,15 +440,12 @@ private Q_SLOTS:
         action->trigger();
         const QString offered = ui::startFolder();
         ui::waitForSettingWrites();
-        platform::setDiskSyncObserver({});
         QVERIFY(saveDialog.fired());
         QCOMPARE(messages.last().text,
                  QStringLiteral("Arquivo gravado: %1").arg(QDir::toNativeSeparators(path)));
         QVERIFY(QFileInfo::exists(path));
-        QCOMPARE(onWindowThread, QStringList());
-        seen.removeDuplicates();
-        std::sort(seen.begin(), seen.end());
-        QCOMPARE(seen, waits);
+        QCOMPARE(syncs.onWindowThread(), QStringList());
+        QCOMPARE(syncs.seen(), waits);
         QCOMPARE(offered, QDir::cleanPath(out.path()));
         QCOMPARE(ui::startFolder(), offered);
     }
