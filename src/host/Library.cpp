@@ -16,6 +16,7 @@
 #include "ui/Application.h"
 #include "ui/EventGuard.h"
 #include "ui/Messages.h"
+#include "ui/SettingsWriter.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -103,6 +104,9 @@ Library::~Library()
     m_application->destroyWindows();
     // A cancelled file may still be ending on a thread of ours, and so may a window's statement.
     framework::waitForAsideWork();
+    // The last folder may still be on its way to the settings file, queued by the aside work too:
+    // one short write, waited for whole, as our code must not run once unloaded.
+    ui::waitForSettingWrites();
     db::waitForStatementThreads();
     destroySharedSearchDialogs();
     destroySessionModule();

@@ -1,5 +1,7 @@
 #include "platform/DiskFull.h"
 
+#include "platform/DiskSync.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -32,6 +34,7 @@ bool lastErrorIsDiskFull()
 
 std::string syncToDisk(int descriptor)
 {
+    beforeDiskSync("file");
 #ifdef _WIN32
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
     if (handle == INVALID_HANDLE_VALUE)

@@ -1,6 +1,7 @@
 #include "platform/ScratchFile.h"
 
 #include "platform/DiskFull.h"
+#include "platform/DiskSync.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -34,6 +35,8 @@ std::unique_ptr<QLockFile> lockOf(const QString &path, QLockFile::LockError *err
     auto lock = std::make_unique<QLockFile>(path + LockSuffix);
     // Held as long as a run needs it: only a dead holder makes it stale, never its age.
     lock->setStaleLockTime(0);
+    // Qt syncs a lock file it writes.
+    beforeDiskSync("lock file");
     if (lock->tryLock(0))
         return lock;
     // A lock that names no process (cut short by a crash while being written) is stale once it is

@@ -14,7 +14,10 @@ namespace r13::ui {
 // Windows) keeps its formats.
 void useBrazilianFileFormats(QFileDialog *dialog);
 
-// QFileDialog::getSaveFileName with those formats; empty when the person cancels.
+// QFileDialog::getSaveFileName with those formats; empty when the person cancels. As it goes, Qt's
+// dialog writes its own state to Qt's settings file of the user ("QtProject"), synced to the disk,
+// on the window's thread: Qt has no switch for that, and sending it elsewhere (QSettings::setPath)
+// would move the whole host's settings with it.
 QString askSaveFileName(QWidget *parent, const QString &caption, const QString &path, const QString &filter);
 
 // The texts of those columns for a file of `bytes` modified at `modified` (local time).

@@ -1,5 +1,7 @@
 #include "ui/FileFolders.h"
 
+#include "ui/SettingsWriter.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -26,10 +28,14 @@ QString userSettingsPath()
 
 QString startFolder()
 {
-    const QSettings settings(userSettingsPath(), QSettings::IniFormat);
+    const QString path = userSettingsPath();
+    // A folder on its way to the file is the last one already.
+    const std::optional<QVariant> pending = pendingSetting(path, LastFolderKey);
+    const QString last =
+        pending ? pending->toString() : QSettings(path, QSettings::IniFormat).value(LastFolderKey).toString();
     // Qt names Documents even where the folder was never made (a fresh or trimmed account).
-    for (const QString &candidate : {settings.value(LastFolderKey).toString(),
-                                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)})
+    for (const QString &candidate :
+         {last, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)})
         if (isFolder(candidate))
             return QDir::cleanPath(candidate);
     return QDir::homePath();
@@ -40,8 +46,7 @@ void rememberFolder(const QString &filePath)
     const QString folder = QFileInfo(filePath).absolutePath();
     if (!isFolder(folder))
         return;
-    QSettings settings(userSettingsPath(), QSettings::IniFormat);
-    settings.setValue(LastFolderKey, folder);
+    writeSettingAside(userSettingsPath(), LastFolderKey, folder);
 }
 
 } // namespace r13::ui

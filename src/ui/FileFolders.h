@@ -13,7 +13,8 @@ QString userSettingsPath();
 // else the Documents folder, else the home folder; always one that exists (nothing is created).
 QString startFolder();
 
-// Remembers the folder of `filePath` (a file just written) for startFolder.
+// Remembers the folder of `filePath` (a file just written) for startFolder, at once; the file is
+// written on a thread of its own (SettingsWriter), as writing it waits for the disk.
 void rememberFolder(const QString &filePath);
 
 } // namespace r13::ui

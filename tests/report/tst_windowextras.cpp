@@ -1,6 +1,7 @@
 #include "PythonReader.h"
 #include "framework/NumEdit.h"
 #include "framework/U_Preview7.h"
+#include "platform/DiskSync.h"
 #include "report/layout/DeboningMapData.h"
 #include "report/statements/ReportStatements.h"
 #include "report/window/LargeRequestCheck.h"
@@ -13,6 +14,8 @@
 #include "support/ModalWatch.h"
 #include "support/ReportWindowShown.h"
 #include "support/WindowFixture.h"
+#include "ui/FileFolders.h"
+#include "ui/SettingsWriter.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -24,14 +27,58 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMutex>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 
 using namespace r13;
 using report::TF_RMapeamentoDesossaV6;
+
+// Which of our writes wait for the disk while it lives (each kind once), and which of them on the
+// window's thread.
+class DiskSyncWatch {
+public:
+    DiskSyncWatch()
+    {
+        platform::setDiskSyncObserver([this, window = QThread::currentThread()](const char *what) {
+            const QMutexLocker lock(&m_mutex);
+            m_seen << QString::fromLatin1(what);
+            if (QThread::currentThread() == window)
+                m_onWindowThread << QString::fromLatin1(what);
+        });
+    }
+    ~DiskSyncWatch() { platform::setDiskSyncObserver({}); }
+    DiskSyncWatch(const DiskSyncWatch &) = delete;
+    DiskSyncWatch &operator=(const DiskSyncWatch &) = delete;
+
+    QStringList seen() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return sortedOnce(m_seen);
+    }
+    QStringList onWindowThread() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return sortedOnce(m_onWindowThread);
+    }
+
+private:
+    static QStringList sortedOnce(QStringList kinds)
+    {
+        kinds.removeDuplicates();
+        std::sort(kinds.begin(), kinds.end());
+        return kinds;
+    }
+
+    mutable QMutex m_mutex;
+    QStringList m_seen;
+    QStringList m_onWindowThread;
+};
 
 // The report window's additions on a demo plant: the question before a large request, saved
 // filters, and the exports from the window.
@@ -280,6 +327,17 @@ private Q_SLOTS:
         QVERIFY(report::SavedFilters(QStringLiteral("OUTRO@1")).names().isEmpty());
     }
 
+    // Saving a set replaces its file, which is synced to the disk: off the window's thread too.
+    void savedFiltersWaitForTheDiskOffTheWindowThread()
+    {
+        TF_RMapeamentoDesossaV6 &w = showWindow();
+        DiskSyncWatch syncs;
+        VERIFY_NO_THROW(w.saveFilters(QStringLiteral("Turno da manhã"), true));
+        QCOMPARE(syncs.onWindowThread(), QStringList());
+        QCOMPARE(syncs.seen(), QStringList{QStringLiteral("file")});
+        QCOMPARE(w.savedFilterSets(), QStringList{QStringLiteral("Turno da manhã")});
+    }
+
     // A set whose codes are gone loads what is left and says what was dropped.
     void savedFiltersWithCodesThatNoLongerExist()
     {
@@ -346,6 +404,50 @@ private Q_SLOTS:
         QVERIFY2(refused && refused->contains(refusal),
                  qPrintable(refused.value_or(QStringLiteral("written"))));
         QVERIFY(!QFile::exists(path));
+    }
+
+    // Writes that wait for the disk (the last folder's settings, the workbook's lock file) stay
+    // off the window's thread, where a slow or network disk would freeze the window; the last
+    // folder is offered again at once all the same.
+    void exportsWaitForTheDiskOffTheWindowThread_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QStringList>("waits");
+        const QString file = QStringLiteral("file");
+        const QString settings = QStringLiteral("settings file");
+        QTest::newRow("planilha") << 0 << ".xlsx" << QStringList{file, QStringLiteral("lock file"), settings};
+        QTest::newRow("CSV") << 1 << ".csv" << QStringList{file, settings};
+        QTest::newRow("rastreabilidade") << 2 << ".json" << QStringList{file, settings};
+    }
+    void exportsWaitForTheDiskOffTheWindowThread()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, suffix);
+        QFETCH(QStringList, waits);
+        TF_RMapeamentoDesossaV6 &w = showWindow();
+        QAction *action = w.B_Exportar()->menu()->actions().at(kind);
+        if (!action->isEnabled())
+            QSKIP("This build writes no workbooks.");
+        const QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("mapa%1").arg(suffix));
+        DiskSyncWatch syncs;
+        const test::MessageCatcher messages;
+        const test::ModalWatch saveDialog = test::whenModalShown<QFileDialog>([&](QFileDialog *dialog) {
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        action->trigger();
+        const QString offered = ui::startFolder();
+        ui::waitForSettingWrites();
+        QVERIFY(saveDialog.fired());
+        QCOMPARE(messages.last().text,
+                 QStringLiteral("Arquivo gravado: %1").arg(QDir::toNativeSeparators(path)));
+        QVERIFY(QFileInfo::exists(path));
+        QCOMPARE(syncs.onWindowThread(), QStringList());
+        QCOMPARE(syncs.seen(), waits);
+        QCOMPARE(offered, QDir::cleanPath(out.path()));
+        QCOMPARE(ui::startFolder(), offered);
     }
 
     // The window's workbook: the same rows as the request, a legend sheet with the line that

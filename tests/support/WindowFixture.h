@@ -10,6 +10,7 @@
 #include "session/RolePasswordSetting.h"
 #include "session/U_Global_Library.h"
 #include "support/DemoPlantFile.h"
+#include "ui/SettingsWriter.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -33,6 +34,8 @@ public:
     }
     ~TestConfiguration()
     {
+        // A last folder still on its way lands here, not in the next test's configuration.
+        r13::ui::waitForSettingWrites();
 #ifdef Q_OS_WIN
         clear();
 #else

@@ -102,7 +102,10 @@ QString DeboningMapRun::legendGapText()
 // double the memory the report holds.
 void DeboningMapRun::writeSpreadsheet(const QString &path, const OutputSteps &steps)
 {
-    auto book = std::make_shared<XlsxWorkbook>(path);
+    // The workbook's scratch folder is held by a lock file, which the system syncs to the disk.
+    auto made = std::make_shared<std::shared_ptr<XlsxWorkbook>>();
+    runAside(steps, [made, path] { *made = std::make_shared<XlsxWorkbook>(path); });
+    const std::shared_ptr<XlsxWorkbook> book = std::move(*made);
     book->beginTable(reportTableHeading(m_request));
     reportRows(SteppedRows(m_data->ppBDEPipeline1, steps), m_request,
                [&book](const ExportRow &row) { book->addRow(row); });

@@ -1,5 +1,6 @@
 // The deboning-map window's saved filters: a "Filtros" menu on the tool bar that saves the
 // window's filters under a name and loads them back.
+#include "framework/RequestProgress.h"
 #include "report/window/SavedFilters.h"
 #include "report/window/U_RMapeamentoDesossaV6.h"
 #include "session/DatabaseRoutines.h"
@@ -13,6 +14,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMutex>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -23,6 +25,21 @@ namespace {
 SavedFilters storeOf(db::Connection &connection)
 {
     return SavedFilters(SavedFilters::ownerOf(connection));
+}
+
+// Replacing the file syncs it to the disk: done aside, the window served meanwhile. What the
+// write throws comes out here, to be shown as before.
+void writeAside(QWidget *parent, std::function<void()> write)
+{
+    framework::RequestProgress progress(parent);
+    const framework::RequestProgress::Stretch writing(progress, framework::RequestProgress::Work::Writing);
+    progress.runAside([write = std::move(write)] {
+        // One change of the file at a time, as when the window's thread wrote it: each reads the
+        // sets of the others before it writes them back.
+        static QMutex oneAtATime;
+        const QMutexLocker lock(&oneAtATime);
+        write();
+    });
 }
 
 } // namespace
@@ -67,7 +84,8 @@ void TF_RMapeamentoDesossaV6::saveFilters(const QString &name, bool relativeDate
 {
     db::Connection &connection = session::Global_Library->DBXConnection;
     const QDate today = session::DataHoraServidor().date();
-    storeOf(connection).save(name, filtersText(*this, relativeDates, today));
+    writeAside(this, [store = storeOf(connection), name,
+                      text = filtersText(*this, relativeDates, today)]() mutable { store.save(name, text); });
 }
 
 QStringList TF_RMapeamentoDesossaV6::loadFilters(const QString &name)
@@ -140,7 +158,9 @@ void TF_RMapeamentoDesossaV6::deleteFiltersClick(QObject *Sender, const QString 
 {
     runProtected(Sender, [this, name](QObject *) {
         if (ui::askYesNo(QStringLiteral("Excluir os filtros salvos \"%1\"?").arg(name), this))
-            storeOf(session::Global_Library->DBXConnection).remove(name);
+            writeAside(this, [store = storeOf(session::Global_Library->DBXConnection), name]() mutable {
+                store.remove(name);
+            });
     });
 }
 
