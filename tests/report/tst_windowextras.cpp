@@ -425,6 +425,9 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QString, suffix);
         QFETCH(QStringList, waits);
+#ifdef Q_OS_WIN
+        QSKIP("Windows shows its own file dialog, which a test cannot fill in");
+#endif
         TF_RMapeamentoDesossaV6 &w = showWindow();
         QAction *action = w.B_Exportar()->menu()->actions().at(kind);
         if (!action->isEnabled())

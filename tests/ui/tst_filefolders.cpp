@@ -56,8 +56,11 @@ private Q_SLOTS:
         ui::rememberFolder(QDir(maio).filePath(QStringLiteral("mapa.pdf")));
         QCOMPARE(ui::startFolder(), maio);
         ui::waitForSettingWrites();
-        QVERIFY(!writers.isEmpty());
-        QVERIFY(!writers.contains(QThread::currentThread()));
+        {
+            const QMutexLocker lock(&mutex);
+            QVERIFY(!writers.isEmpty());
+            QVERIFY(!writers.contains(QThread::currentThread()));
+        }
         QCOMPARE(
             QSettings(ui::userSettingsPath(), QSettings::IniFormat).value("arquivos/ultima-pasta").toString(),
             maio);
