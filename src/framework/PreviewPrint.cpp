@@ -8,9 +8,7 @@
 #include "reporting/output/PrinterDevice.h"
 #include "ui/FileDialogs.h"
 #include "ui/FileFolders.h"
-#include "ui/Messages.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -18,13 +16,6 @@
 namespace r13::framework {
 
 namespace {
-
-// A file gives no sign of its own, unlike a printer: say where it went.
-void sayWritten(const QString &path)
-{
-    ui::showMessage(ui::MessageKind::Information,
-                    QStringLiteral("Arquivo gravado: %1").arg(QDir::toNativeSeparators(path)));
-}
 
 // The file of a file destination, without a word: off the window's thread no message may show.
 void writeFile(const reporting::PageSet &pages, const PrintRequest &request)
@@ -49,8 +40,7 @@ void printPages(const reporting::PageSet &pages, const PrintRequest &request)
 {
     if (request.destination != PrintRequest::Destination::Printer) {
         writeFile(pages, request);
-        ui::rememberFolder(request.path);
-        sayWritten(request.path);
+        ui::fileWritten(request.path);
         return;
     }
     if (request.printerName.isEmpty() || QPrinterInfo::printerInfo(request.printerName).isNull())
@@ -85,13 +75,9 @@ void printPagesWithProgress(RequestProgress &progress, std::shared_ptr<const rep
     {
         // Ended before the message, which would otherwise open over a finished progress window.
         const RequestProgress::Stretch writing(progress, RequestProgress::Work::Writing);
-        // The last folder is kept there too: writing the settings waits for the disk.
-        progress.runAside([pages = std::move(pages), request] {
-            writeFile(*pages, request);
-            ui::rememberFolder(request.path);
-        });
+        progress.runAside([pages = std::move(pages), request] { writeFile(*pages, request); });
     }
-    sayWritten(request.path);
+    ui::fileWritten(request.path);
 }
 
 std::shared_ptr<reporting::PageSet> askReportFile(QWidget *parent, QString *integrityNote)

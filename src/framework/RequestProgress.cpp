@@ -115,12 +115,12 @@ private:
     // Whether the event goes to a window that was up when the stretch began (or to no window).
     bool behind(const QObject *watched) const
     {
-        if (watched->isWindowType()) {
-            for (const QPointer<QWidget> &one : m_behind)
-                if (one && one->windowHandle() == watched)
-                    return true;
-            return false;
-        }
+        const auto upThen = [this](auto same) {
+            return std::any_of(m_behind.begin(), m_behind.end(),
+                               [&same](const QPointer<QWidget> &one) { return one && same(one.data()); });
+        };
+        if (watched->isWindowType())
+            return upThen([watched](const QWidget *one) { return one->windowHandle() == watched; });
         // A shortcut's action or a widget: the window it belongs to.
         const QObject *object = watched;
         while (object && !object->isWidgetType())
@@ -128,10 +128,7 @@ private:
         if (!object)
             return true;
         const QWidget *window = static_cast<const QWidget *>(object)->window();
-        for (const QPointer<QWidget> &one : m_behind)
-            if (one == window)
-                return true;
-        return false;
+        return upThen([window](const QWidget *one) { return one == window; });
     }
 
     bool ofDialog(const QObject *watched) const

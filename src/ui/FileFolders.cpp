@@ -1,5 +1,6 @@
 #include "ui/FileFolders.h"
 
+#include "ui/Messages.h"
 #include "ui/SettingsWriter.h"
 
 #include <QDir>
@@ -47,6 +48,13 @@ void rememberFolder(const QString &filePath)
     if (!isFolder(folder))
         return;
     writeSettingAside(userSettingsPath(), LastFolderKey, folder);
+}
+
+void fileWritten(const QString &filePath)
+{
+    rememberFolder(filePath);
+    showMessage(MessageKind::Information,
+                QStringLiteral("Arquivo gravado: %1").arg(QDir::toNativeSeparators(filePath)));
 }
 
 } // namespace r13::ui

@@ -17,4 +17,8 @@ QString startFolder();
 // written on a thread of its own (SettingsWriter), as writing it waits for the disk.
 void rememberFolder(const QString &filePath);
 
+// A file the person asked for, just written: its folder remembered, and where it went said (a
+// file gives no sign of its own, unlike a printer). On the window's thread.
+void fileWritten(const QString &filePath);
+
 } // namespace r13::ui

@@ -9,7 +9,6 @@
 #include "ui/FileDialogs.h"
 #include "ui/FileFolders.h"
 #include "ui/Keys.h"
-#include "ui/Messages.h"
 #include "ui/Palette.h"
 #include "ui/WaitCursor.h"
 
@@ -104,9 +103,7 @@ void TF_RMapeamentoDesossaV6::exportClick(QObject *Sender, int kind)
             exportCsv(path);
         else
             exportTraceability(path);
-        ui::rememberFolder(path);
-        ui::showMessage(ui::MessageKind::Information,
-                        QStringLiteral("Arquivo gravado: %1").arg(QDir::toNativeSeparators(path)));
+        ui::fileWritten(path);
     });
 }
 
